@@ -1,0 +1,69 @@
+// The interface between the console and what runs it: a window with audio, or the
+// headless back-end with its virtual clock and key script. The console calls these; the
+// programs never see them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/image.h"
+#include "console/keyboard.h"
+
+namespace console {
+
+// What a back-end needs to show the console: the console implements it.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // Composes the current picture; `blink_visible` is the phase of blinking text and of
+  // the cursor (about 2 Hz).
+  virtual void compose(Frame& frame, bool blink_visible) const = 0;
+  // Changes whenever the picture may have changed.
+  virtual std::uint64_t generation() const = 0;
+  // The text screen as 25 lines of UTF-8 (for screen-text files and snapshots).
+  virtual std::string screen_text() const = 0;
+};
+
+// One tone of the sound line, on the back-end's clock.
+struct Tone {
+  double start_ms = 0;
+  double frequency_hz = 0;  // 0 is silence
+  double duration_ms = 0;
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // The console being shown. Called before the first wait, and again when a chained
+  // program gets a console of its own.
+  virtual void attach(const FrameSource* source) = 0;
+
+  // Milliseconds since the back-end started, on its clock (real or virtual).
+  virtual double now_ms() = 0;
+  // Seconds since midnight, for the clock text.
+  virtual double time_of_day_seconds() = 0;
+
+  // Blocks until at least one key is in `keys`. Keys typed meanwhile are appended.
+  virtual void wait_for_key(KeyQueue& keys) = 0;
+  // A quick look at the keyboard for a key poll: typed keys go into `keys`. Lets a
+  // little time pass, and lets the window redraw.
+  virtual void poll_keys(KeyQueue& keys) = 0;
+  // Lets time pass until `until_ms` on the back-end's clock (pauses, waits on sound);
+  // keys typed meanwhile go into `keys`.
+  virtual void wait_until(double until_ms, KeyQueue& keys) = 0;
+
+  // Sound: tones are played back to back in the order given; `stop_sound` silences the
+  // line and forgets queued tones.
+  virtual void play_tone(const Tone& tone) = 0;
+  virtual void stop_sound() = 0;
+};
+
+// Thrown out of a wait when the run must end at once: the window was closed, or the
+// headless key script is used up. The host catches it; programs let it pass.
+struct RunEnded {
+  int exit_code = 0;
+  std::string reason;
+};
+
+}  // namespace console

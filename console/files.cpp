@@ -1,0 +1,294 @@
+#include "console/files.h"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "console/number_text.h"
+#include "console/runtime_error.h"
+
+namespace console {
+
+namespace {
+
+class RealFileSystem final : public FileSystem {
+ public:
+  std::FILE* open(const std::filesystem::path& path, const char* mode) override {
+    return std::fopen(path.c_str(), mode);
+  }
+  bool exists(const std::filesystem::path& path) override {
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+  }
+};
+
+std::string describe_errno() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
+
+bool is_bare_name(std::string_view name) { return name.find('/') == std::string_view::npos; }
+
+}  // namespace
+
+FileSystem& real_file_system() {
+  static RealFileSystem file_system;
+  return file_system;
+}
+
+struct Files::OpenFile {
+  std::string name;
+  FileMode mode;
+  std::FILE* handle = nullptr;
+  int record_length = 128;
+  std::string record;             // the buffer of the last record read
+  std::size_t record_position = 0;
+  bool write_failed = false;
+
+  ~OpenFile() {
+    if (handle) std::fclose(handle);
+  }
+};
+
+Files::Files(FileSystem& file_system) : file_system_(file_system) {}
+
+Files::~Files() { close_all(); }
+
+std::filesystem::path Files::locate_for_reading(std::string_view name) const {
+  const std::filesystem::path local{std::string(name)};
+  if (file_system_.exists(local) || !is_bare_name(name)) return local;
+  for (const auto& directory : data_directories_) {
+    const auto candidate = directory / local;
+    if (file_system_.exists(candidate)) return candidate;
+  }
+  return local;
+}
+
+void Files::open(int number, std::string_view name, FileMode mode, int record_length) {
+  if (number < 1 || number > 255) {
+    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number " + std::to_string(number));
+  }
+  if (open_files_.count(number) != 0) {
+    throw RuntimeError(ErrorCode::file_already_open,
+                       "File already open: file " + std::to_string(number) + " (" + std::string(name) + ")");
+  }
+  if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  if (mode == FileMode::random && (record_length < 1 || record_length > 32767)) {
+    throw RuntimeError(ErrorCode::illegal_function_call,
+                       "Illegal function call: record length " + std::to_string(record_length));
+  }
+  auto open_file = std::make_unique<OpenFile>();
+  open_file->name = std::string(name);
+  open_file->mode = mode;
+  open_file->record_length = record_length;
+
+  errno = 0;
+  switch (mode) {
+    case FileMode::output:
+      open_file->handle = file_system_.open(std::string(name), "wb");
+      break;
+    case FileMode::append:
+      open_file->handle = file_system_.open(std::string(name), "ab");
+      break;
+    case FileMode::input: {
+      const auto path = locate_for_reading(name);
+      if (!file_system_.exists(path)) {
+        throw RuntimeError(ErrorCode::file_not_found, "File not found: " + std::string(name));
+      }
+      open_file->handle = file_system_.open(path, "rb");
+      break;
+    }
+    case FileMode::random: {
+      // A random file is read and written where it is; one that exists nowhere is
+      // created, empty, in the current directory. A data file found only in the data
+      // directory is opened for reading.
+      const std::filesystem::path local{std::string(name)};
+      if (file_system_.exists(local)) {
+        open_file->handle = file_system_.open(local, "r+b");
+        if (!open_file->handle) open_file->handle = file_system_.open(local, "rb");
+      } else {
+        const auto path = locate_for_reading(name);
+        if (path != local && file_system_.exists(path)) {
+          open_file->handle = file_system_.open(path, "rb");
+        } else {
+          open_file->handle = file_system_.open(local, "w+b");
+        }
+      }
+      break;
+    }
+  }
+  if (!open_file->handle) {
+    throw RuntimeError(ErrorCode::path_file_access_error,
+                       "Cannot open file " + std::string(name) + describe_errno());
+  }
+  open_files_[number] = std::move(open_file);
+}
+
+void Files::close(int number) {
+  auto found = open_files_.find(number);
+  if (found == open_files_.end()) return;  // closing a closed file is harmless
+  std::unique_ptr<OpenFile> open_file = std::move(found->second);
+  open_files_.erase(found);
+  const bool failed = open_file->write_failed || std::fclose(open_file->handle) != 0;
+  open_file->handle = nullptr;
+  if (failed && open_file->mode != FileMode::input) {
+    throw RuntimeError(ErrorCode::device_io_error, "Cannot write file " + open_file->name + describe_errno());
+  }
+}
+
+void Files::close_all() {
+  std::optional<RuntimeError> first_error;
+  while (!open_files_.empty()) {
+    try {
+      close(open_files_.begin()->first);
+    } catch (const RuntimeError& error) {
+      if (!first_error) first_error = error;
+    }
+  }
+  if (first_error) throw *first_error;
+}
+
+Files::OpenFile& Files::file(int number, FileMode expected_a, FileMode expected_b) {
+  auto found = open_files_.find(number);
+  if (found == open_files_.end()) {
+    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number: file " + std::to_string(number) + " is not open");
+  }
+  OpenFile& open_file = *found->second;
+  if (open_file.mode != expected_a && open_file.mode != expected_b) {
+    throw RuntimeError(ErrorCode::bad_file_mode, "Bad file mode for file " + open_file.name);
+  }
+  return open_file;
+}
+
+void Files::write(int number, std::string_view text) {
+  OpenFile& open_file = file(number, FileMode::output, FileMode::append);
+  errno = 0;
+  if (std::fwrite(text.data(), 1, text.size(), open_file.handle) != text.size()) {
+    open_file.write_failed = true;
+    throw RuntimeError(ErrorCode::device_io_error, "Cannot write file " + open_file.name + describe_errno());
+  }
+}
+
+void Files::write_line(int number, std::string_view text) {
+  write(number, text);
+  write(number, "\r\n");
+}
+
+void Files::write_number(int number, float value) { write(number, number_text(value) + " "); }
+
+int Files::next_byte(OpenFile& open_file) { return std::fgetc(open_file.handle); }
+
+int Files::peek_byte(OpenFile& open_file) {
+  const int byte = std::fgetc(open_file.handle);
+  if (byte != EOF) std::ungetc(byte, open_file.handle);
+  return byte;
+}
+
+void Files::skip_separators(OpenFile& open_file) {
+  for (int byte = peek_byte(open_file); byte == ' ' || byte == '\t' || byte == '\r' || byte == '\n';
+       byte = peek_byte(open_file)) {
+    next_byte(open_file);
+  }
+}
+
+bool Files::at_end(int number) {
+  OpenFile& open_file = file(number, FileMode::input, FileMode::input);
+  const int byte = peek_byte(open_file);
+  return byte == EOF || byte == 0x1A;  // end of data, or the old end-of-file mark
+}
+
+float Files::read_number(int number) {
+  OpenFile& open_file = file(number, FileMode::input, FileMode::input);
+  skip_separators(open_file);
+  if (peek_byte(open_file) == EOF) {
+    throw RuntimeError(ErrorCode::input_past_end, "Input past end of file " + open_file.name);
+  }
+  std::string field;
+  for (int byte = next_byte(open_file); byte != EOF; byte = next_byte(open_file)) {
+    if (byte == ',' || byte == '\n') break;
+    if (byte == ' ' || byte == '\r' || byte == '\t') {
+      // A number ends at a blank; a comma right after it belongs to this field.
+      skip_separators(open_file);
+      if (peek_byte(open_file) == ',') next_byte(open_file);
+      break;
+    }
+    field.push_back(static_cast<char>(byte));
+  }
+  return static_cast<float>(text_to_number(field));
+}
+
+std::string Files::read_field(int number) {
+  OpenFile& open_file = file(number, FileMode::input, FileMode::input);
+  skip_separators(open_file);
+  if (peek_byte(open_file) == EOF) {
+    throw RuntimeError(ErrorCode::input_past_end, "Input past end of file " + open_file.name);
+  }
+  std::string field;
+  if (peek_byte(open_file) == '"') {
+    next_byte(open_file);
+    for (int byte = next_byte(open_file); byte != EOF && byte != '"'; byte = next_byte(open_file)) {
+      field.push_back(static_cast<char>(byte));
+    }
+    skip_separators(open_file);
+    if (peek_byte(open_file) == ',') next_byte(open_file);
+    return field;
+  }
+  for (int byte = next_byte(open_file); byte != EOF && byte != ',' && byte != '\n'; byte = next_byte(open_file)) {
+    if (byte != '\r') field.push_back(static_cast<char>(byte));
+  }
+  while (!field.empty() && field.back() == ' ') field.pop_back();
+  return field;
+}
+
+std::string Files::read_line(int number) {
+  OpenFile& open_file = file(number, FileMode::input, FileMode::input);
+  if (peek_byte(open_file) == EOF) {
+    throw RuntimeError(ErrorCode::input_past_end, "Input past end of file " + open_file.name);
+  }
+  std::string line;
+  for (int byte = next_byte(open_file); byte != EOF && byte != '\n'; byte = next_byte(open_file)) {
+    if (byte != '\r') line.push_back(static_cast<char>(byte));
+  }
+  return line;
+}
+
+void Files::get_record(int number, long record) {
+  OpenFile& open_file = file(number, FileMode::random, FileMode::random);
+  if (record < 1 || record > 16777215) {
+    throw RuntimeError(ErrorCode::bad_record_number,
+                       "Bad record number " + std::to_string(record) + " in file " + open_file.name);
+  }
+  open_file.record.assign(static_cast<std::size_t>(open_file.record_length), '\0');
+  open_file.record_position = 0;
+  const long offset = (record - 1) * static_cast<long>(open_file.record_length);
+  if (std::fseek(open_file.handle, offset, SEEK_SET) != 0) return;  // past the end: zeros
+  const std::size_t read = std::fread(open_file.record.data(), 1, open_file.record.size(), open_file.handle);
+  (void)read;  // a short last record keeps zeros in the rest
+}
+
+std::string Files::read_bytes(int number, int count) {
+  auto found = open_files_.find(number);
+  if (found == open_files_.end()) {
+    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number: file " + std::to_string(number) + " is not open");
+  }
+  OpenFile& open_file = *found->second;
+  if (count < 0) throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: read of " + std::to_string(count) + " bytes");
+  if (open_file.mode == FileMode::random) {
+    const std::size_t wanted = static_cast<std::size_t>(count);
+    if (open_file.record_position + wanted > open_file.record.size()) {
+      throw RuntimeError(ErrorCode::input_past_end,
+                         "Input past end of record in file " + open_file.name);
+    }
+    std::string bytes = open_file.record.substr(open_file.record_position, wanted);
+    open_file.record_position += wanted;
+    return bytes;
+  }
+  if (open_file.mode != FileMode::input) {
+    throw RuntimeError(ErrorCode::bad_file_mode, "Bad file mode for file " + open_file.name);
+  }
+  std::string bytes(static_cast<std::size_t>(count), '\0');
+  const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), open_file.handle);
+  if (read != bytes.size()) {
+    throw RuntimeError(ErrorCode::input_past_end, "Input past end of file " + open_file.name);
+  }
+  return bytes;
+}
+
+}  // namespace console

@@ -1,0 +1,80 @@
+// Files as the programs use them, by file number: sequential output and input of
+// numbers and text (numbers written as printed, CR LF line ends; input split by blanks,
+// commas and line ends), and random access by record with the record's bytes read a
+// piece at a time.
+//
+// Read-only data files opened by a bare name are looked up in the current directory
+// first and then in the installed data directory. Every failure is a RuntimeError that
+// names what failed and which file.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+enum class FileMode { output, append, input, random };
+
+// The operations on real files, kept behind an interface so tests can make them fail.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+  virtual std::FILE* open(const std::filesystem::path& path, const char* mode) = 0;
+  virtual bool exists(const std::filesystem::path& path) = 0;
+};
+FileSystem& real_file_system();
+
+class Files {
+ public:
+  explicit Files(FileSystem& file_system = real_file_system());
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  // Directories searched after the current one for data files opened for reading.
+  void set_data_directories(std::vector<std::filesystem::path> directories) {
+    data_directories_ = std::move(directories);
+  }
+
+  void open(int number, std::string_view name, FileMode mode, int record_length = 128);
+  void close(int number);
+  void close_all();
+
+  // Sequential output: text as printed, a line end (CR LF), a number as printed (its
+  // number text and one blank).
+  void write(int number, std::string_view text);
+  void write_line(int number, std::string_view text = {});
+  void write_number(int number, float value);
+
+  // Sequential input: the next number (a field ends at a blank, comma or line end), the
+  // next text field (up to a comma or line end, quotes allowed), the next whole line,
+  // and the end test.
+  float read_number(int number);
+  std::string read_field(int number);
+  std::string read_line(int number);
+  bool at_end(int number);
+
+  // Random access: reads record `record` (from 1) into the file's buffer; the buffer's
+  // bytes are then taken `count` at a time. A record past the end reads as zeros.
+  void get_record(int number, long record);
+  std::string read_bytes(int number, int count);
+
+ private:
+  struct OpenFile;
+  OpenFile& file(int number, FileMode expected_a, FileMode expected_b);
+  std::filesystem::path locate_for_reading(std::string_view name) const;
+  int next_byte(OpenFile& open_file);
+  int peek_byte(OpenFile& open_file);
+  void skip_separators(OpenFile& open_file);
+
+  FileSystem& file_system_;
+  std::vector<std::filesystem::path> data_directories_;
+  std::map<int, std::unique_ptr<OpenFile>> open_files_;
+};
+
+}  // namespace console

@@ -1,0 +1,75 @@
+#include "console/image.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace console {
+
+void render_shown(const Frame& frame, Image& out, int width, int height) {
+  out.resize(width, height, frame.border);
+  const Image& source = frame.active;
+  if (source.width == 0 || source.height == 0) return;
+  const int margin_x = width / 20;
+  const int margin_y = height / 20;
+  const int area_width = width - 2 * margin_x;
+  const int area_height = height - 2 * margin_y;
+  // Column lookup once per frame keeps the inner loop to a copy.
+  std::vector<int> source_x(static_cast<std::size_t>(area_width));
+  for (int x = 0; x < area_width; ++x) {
+    source_x[static_cast<std::size_t>(x)] =
+        static_cast<int>(static_cast<long long>(x) * source.width / area_width);
+  }
+  for (int y = 0; y < area_height; ++y) {
+    const int sy = static_cast<int>(static_cast<long long>(y) * source.height / area_height);
+    const Rgb* source_row = &source.pixels[static_cast<std::size_t>(sy) * static_cast<std::size_t>(source.width)];
+    Rgb* out_row = &out.at(margin_x, margin_y + y);
+    for (int x = 0; x < area_width; ++x) out_row[x] = source_row[source_x[static_cast<std::size_t>(x)]];
+  }
+}
+
+bool write_png(const Image& image, const std::string& path, std::string& error) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info) {
+    png_destroy_write_struct(&png, &info);
+    error = "cannot write " + path + ": out of memory";
+    return false;
+  }
+  std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    error = "cannot write " + path;
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb pixel = image.at(x, y);
+      row[static_cast<std::size_t>(x) * 3 + 0] = static_cast<png_byte>(pixel >> 16);
+      row[static_cast<std::size_t>(x) * 3 + 1] = static_cast<png_byte>(pixel >> 8);
+      row[static_cast<std::size_t>(x) * 3 + 2] = static_cast<png_byte>(pixel);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  if (std::fflush(file.get()) != 0) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace console

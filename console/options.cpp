@@ -1,0 +1,89 @@
+#include "console/options.h"
+
+#include <charconv>
+#include <stdexcept>
+
+namespace console {
+
+namespace {
+
+int parse_scale(const std::string& text) {
+  int value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || value < 1 || value > 8) {
+    throw std::invalid_argument("--scale needs a whole number from 1 to 8, not '" + text + "'");
+  }
+  return value;
+}
+
+}  // namespace
+
+Options parse_options(const std::vector<std::string>& arguments) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    std::optional<std::string> attached;
+    if (argument.rfind("--", 0) == 0) {
+      if (auto equals = argument.find('='); equals != std::string::npos) {
+        attached = argument.substr(equals + 1);
+        argument = argument.substr(0, equals);
+      }
+    }
+    auto value = [&]() -> std::string {
+      if (attached) return *attached;
+      if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
+      return arguments[++i];
+    };
+    auto flag = [&] {
+      if (attached) throw std::invalid_argument(argument + " takes no value");
+      return true;
+    };
+    if (argument == "--headless") options.headless = flag();
+    else if (argument == "--keys") options.keys = value();
+    else if (argument == "--keys-file") options.keys_file = value();
+    else if (argument == "--screen-text") options.screen_text_file = value();
+    else if (argument == "--screenshot") options.screenshot_file = value();
+    else if (argument == "--snapshots") options.snapshots_directory = value();
+    else if (argument == "--sound-log") options.sound_log_file = value();
+    else if (argument == "--mono") options.monochrome = flag();
+    else if (argument == "--scale") options.scale = parse_scale(value());
+    else if (argument == "--fullscreen") options.fullscreen = flag();
+    else if (argument == "--help" || argument == "-h") options.help = flag();
+    else if (argument == "--version") options.version = flag();
+    else if (argument.size() > 1 && argument[0] == '-') throw std::invalid_argument("unknown option " + argument);
+    else options.positional.push_back(argument);
+  }
+  if (options.keys && options.keys_file) throw std::invalid_argument("--keys and --keys-file exclude each other");
+  if (!options.headless) {
+    for (auto [given, name] : {std::pair{options.keys.has_value(), "--keys"},
+                               std::pair{options.keys_file.has_value(), "--keys-file"},
+                               std::pair{options.snapshots_directory.has_value(), "--snapshots"},
+                               std::pair{options.sound_log_file.has_value(), "--sound-log"}}) {
+      if (given) throw std::invalid_argument(std::string(name) + " needs --headless");
+    }
+  }
+  return options;
+}
+
+std::string usage_text(const std::string& program_name, bool takes_program_name) {
+  std::string text = "Usage: " + program_name + (takes_program_name ? " [PROGRAM]" : "") + " [OPTIONS]\n";
+  if (takes_program_name) text += "  PROGRAM              start that program directly instead of the menu\n";
+  text +=
+      "  --headless           run without a window or audio, on a virtual clock\n"
+      "  --keys TEXT          keys to type (headless): \\r Enter, \\e Escape, \\b Backspace,\n"
+      "                       \\t Tab, \\\\ backslash, {up} {down} {left} {right} {home} {end}\n"
+      "                       {pgup} {pgdn} {ins} {del} {f1}..{f10}, {wait:MS}\n"
+      "  --keys-file FILE     the keys from a file (line breaks in it are ignored)\n"
+      "  --screen-text FILE   write the final text screen (25 lines, UTF-8)\n"
+      "  --screenshot FILE    write the final picture as PNG\n"
+      "  --snapshots DIR      write NNNN.txt and NNNN.png at every key wait (headless)\n"
+      "  --sound-log FILE     write one line per tone: start ms, Hz, duration ms (headless)\n"
+      "  --mono               a monochrome display instead of a colour one\n"
+      "  --scale N            picture size N x 640x480 (window default 2, files 1)\n"
+      "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
+      "  --help, --version\n"
+      "Exit codes: 0 normal end, 1 run-time error, 2 bad option or file, 3 key script used up.\n";
+  return text;
+}
+
+}  // namespace console

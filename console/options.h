@@ -1,0 +1,32 @@
+// The command-line options every program and the collection's menu take.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace console {
+
+struct Options {
+  bool headless = false;
+  std::optional<std::string> keys;       // --keys TEXT
+  std::optional<std::string> keys_file;  // --keys-file FILE
+  std::optional<std::string> screen_text_file;
+  std::optional<std::string> screenshot_file;
+  std::optional<std::string> snapshots_directory;
+  std::optional<std::string> sound_log_file;
+  bool monochrome = false;
+  int scale = 0;  // 0: the back-end's default
+  bool fullscreen = false;
+  bool help = false;
+  bool version = false;
+  std::vector<std::string> positional;  // the menu takes a program name
+};
+
+// Throws std::invalid_argument with a one-line message for a bad option.
+Options parse_options(const std::vector<std::string>& arguments);
+
+// The --help text for a program (or the menu, when `takes_program_name`).
+std::string usage_text(const std::string& program_name, bool takes_program_name);
+
+}  // namespace console

@@ -1,0 +1,15 @@
+// The 16 colours of the classic text palette as RGB.
+#pragma once
+
+#include <array>
+
+#include "console/image.h"
+
+namespace console {
+
+inline constexpr std::array<Rgb, 16> text_palette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+}  // namespace console

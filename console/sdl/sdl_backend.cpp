@@ -1,0 +1,555 @@
+// The SDL2 window back-end.
+//
+// Picture: the console composes its frame; render_shown scales it in software into the
+// largest 4:3 rectangle of the window's drawable area, so the window's pixels are the
+// headless screenshot's pixels at the same size. The result goes into a streaming
+// texture that is copied 1:1, black bars around it. A redraw happens only when the
+// console's generation changes or the blink phase flips (250 ms each way), and a
+// redraw whose composed frame equals the one on screen is not presented at all, so an
+// idle window costs next to nothing.
+//
+// Time: all waits sleep in SDL_WaitEventTimeout, never longer than the next blink flip;
+// a program's tight key-poll loop is slowed to about one poll a millisecond.
+//
+// Keys: printable characters come from text input (UTF-8 to code page 437); Enter,
+// Backspace, Tab, Escape, Ctrl+letter and the extended keys come from key presses.
+// Alt+Enter and F11 toggle desktop fullscreen and never reach the program.
+//
+// Sound: a square wave like the PC speaker. Tones are queued under a mutex; the audio
+// callback plays them back to back. A gap the console scheduled between two tones is
+// measured in the stream's own samples, so music keeps its rhythm whatever the
+// latency. The square is box-filtered per sample (no hard aliasing edges) and its
+// amplitude ramps over a millisecond between sound and silence, so there are no clicks.
+#include "console/sdl/sdl_backend.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+
+#include "console/cp437.h"
+
+namespace console {
+
+namespace {
+
+constexpr double blink_phase_ms = 250;        // visible 250 ms, hidden 250 ms: 2 Hz
+constexpr int tight_poll_count = 100;         // empty polls in a row before polls sleep
+constexpr double poll_redraw_interval_ms = 10;  // a poll loop redraws at most this often
+
+void push_key(KeyQueue& keys, Key key) {
+  // A full queue loses the key, as the BIOS buffer did.
+  (void)keys.push(key);
+}
+
+// The extended key of a key press, or nullopt.
+std::optional<std::uint8_t> scan_code_of(const SDL_Keysym& keysym) {
+  switch (keysym.sym) {
+    case SDLK_HOME: return keys::scan_home;
+    case SDLK_UP: return keys::scan_up;
+    case SDLK_PAGEUP: return keys::scan_page_up;
+    case SDLK_LEFT: return keys::scan_left;
+    case SDLK_RIGHT: return keys::scan_right;
+    case SDLK_END: return keys::scan_end;
+    case SDLK_DOWN: return keys::scan_down;
+    case SDLK_PAGEDOWN: return keys::scan_page_down;
+    case SDLK_INSERT: return keys::scan_insert;
+    case SDLK_DELETE: return keys::scan_delete;
+    default: break;
+  }
+  if (keysym.sym >= SDLK_F1 && keysym.sym <= SDLK_F10) {
+    return static_cast<std::uint8_t>(keys::scan_f1 + (keysym.sym - SDLK_F1));
+  }
+  // With Num Lock off the keypad is the cursor block; with it on, its digits arrive as
+  // text input.
+  if ((keysym.mod & KMOD_NUM) == 0) {
+    switch (keysym.scancode) {
+      case SDL_SCANCODE_KP_7: return keys::scan_home;
+      case SDL_SCANCODE_KP_8: return keys::scan_up;
+      case SDL_SCANCODE_KP_9: return keys::scan_page_up;
+      case SDL_SCANCODE_KP_4: return keys::scan_left;
+      case SDL_SCANCODE_KP_6: return keys::scan_right;
+      case SDL_SCANCODE_KP_1: return keys::scan_end;
+      case SDL_SCANCODE_KP_2: return keys::scan_down;
+      case SDL_SCANCODE_KP_3: return keys::scan_page_down;
+      case SDL_SCANCODE_KP_0: return keys::scan_insert;
+      case SDL_SCANCODE_KP_PERIOD: return keys::scan_delete;
+      default: break;
+    }
+  }
+  return std::nullopt;
+}
+
+// The key a key press gives the program, when it is not a printable character (those
+// come as text input).
+std::optional<Key> key_of_press(const SDL_Keysym& keysym) {
+  switch (keysym.sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return keys::character(keys::enter);
+    case SDLK_BACKSPACE: return keys::character(keys::backspace);
+    case SDLK_TAB: return keys::character(keys::tab);
+    case SDLK_ESCAPE: return keys::character(keys::escape);
+    default: break;
+  }
+  if (const std::optional<std::uint8_t> scan = scan_code_of(keysym)) return keys::extended(*scan);
+  const bool control = (keysym.mod & KMOD_CTRL) != 0;
+  const bool alt = (keysym.mod & (KMOD_ALT | KMOD_MODE)) != 0;
+  if (control && !alt && keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+    return keys::character(static_cast<std::uint8_t>(keysym.sym - SDLK_a + 1));
+  }
+  return std::nullopt;
+}
+
+// Decodes UTF-8 text input into code page 437 keys; characters the code page lacks and
+// control characters are dropped.
+void push_text(KeyQueue& keys, const char* text) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  while (*bytes != 0) {
+    char32_t code_point = *bytes;
+    int continuation = 0;
+    if (code_point >= 0xF0) {
+      code_point &= 0x07;
+      continuation = 3;
+    } else if (code_point >= 0xE0) {
+      code_point &= 0x0F;
+      continuation = 2;
+    } else if (code_point >= 0xC0) {
+      code_point &= 0x1F;
+      continuation = 1;
+    } else if (code_point >= 0x80) {
+      ++bytes;  // a stray continuation byte
+      continue;
+    }
+    ++bytes;
+    bool complete = true;
+    for (int i = 0; i < continuation; ++i) {
+      if ((*bytes & 0xC0) != 0x80) {
+        complete = false;
+        break;
+      }
+      code_point = code_point << 6 | (*bytes & 0x3F);
+      ++bytes;
+    }
+    if (!complete || code_point < 0x20 || code_point == 0x7F) continue;
+    if (const std::optional<std::uint8_t> byte = unicode_to_cp437(code_point)) {
+      push_key(keys, keys::character(*byte));
+    }
+  }
+}
+
+// The largest 4:3 rectangle in the middle of a width x height area.
+SDL_Rect picture_rectangle(int width, int height) {
+  SDL_Rect rectangle{0, 0, width, height};
+  if (static_cast<long long>(width) * 3 >= static_cast<long long>(height) * 4) {
+    rectangle.w = height * 4 / 3;
+  } else {
+    rectangle.h = width * 3 / 4;
+  }
+  rectangle.x = (width - rectangle.w) / 2;
+  rectangle.y = (height - rectangle.h) / 2;
+  return rectangle;
+}
+
+bool same_frame(const Frame& a, const Frame& b) {
+  return a.border == b.border && a.active.width == b.active.width && a.active.height == b.active.height &&
+         a.active.pixels == b.active.pixels;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// The window, its picture and its events.
+
+struct SdlBackend::Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int texture_width = 0;
+  int texture_height = 0;
+
+  const FrameSource* source = nullptr;
+  bool redraw_needed = true;  // the window was resized, exposed or given a new source
+  bool shown_blink_visible = true;
+  std::uint64_t shown_generation = 0;
+  Frame frame;
+  Frame shown_frame;
+  Image picture;
+  double last_redraw_ms = -1e9;
+
+  std::uint64_t start_counter = 0;
+  double counter_ticks_per_ms = 1;
+  int empty_polls = 0;
+
+  explicit Window(const WindowOptions& options) {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    }
+    start_counter = SDL_GetPerformanceCounter();
+    counter_ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
+    const int scale = std::max(1, options.scale);
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                              shown_width * scale, shown_height * scale, flags);
+    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (window == nullptr || renderer == nullptr) {
+      const std::string error = SDL_GetError();
+      close();
+      throw std::runtime_error("cannot open a window: " + error);
+    }
+    SDL_SetWindowMinimumSize(window, shown_width / 4, shown_height / 4);
+    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    SDL_StartTextInput();
+    present_black();
+  }
+
+  ~Window() { close(); }
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void close() {
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    texture = nullptr;
+    renderer = nullptr;
+    window = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  double now_ms() const {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_counter) / counter_ticks_per_ms;
+  }
+
+  static bool blink_visible_at(double time_ms) {
+    return static_cast<long long>(time_ms / blink_phase_ms) % 2 == 0;
+  }
+  static double next_blink_flip_ms(double time_ms) {
+    return (std::floor(time_ms / blink_phase_ms) + 1) * blink_phase_ms;
+  }
+
+  void present_black() {
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+  }
+
+  // Shows the console's current picture when it may have changed.
+  void redraw_if_changed() {
+    const double now = now_ms();
+    last_redraw_ms = now;
+    if (source == nullptr) {
+      if (redraw_needed) present_black();
+      redraw_needed = false;
+      return;
+    }
+    const bool blink_visible = blink_visible_at(now);
+    const std::uint64_t generation = source->generation();
+    if (!redraw_needed && generation == shown_generation && blink_visible == shown_blink_visible) return;
+    shown_generation = generation;
+    shown_blink_visible = blink_visible;
+    source->compose(frame, blink_visible);
+    if (!redraw_needed && same_frame(frame, shown_frame)) return;  // nothing blinks
+    redraw_needed = false;
+    std::swap(frame, shown_frame);
+    present(shown_frame);
+  }
+
+  void present(const Frame& shown) {
+    int output_width = 0;
+    int output_height = 0;
+    SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
+    const SDL_Rect target = picture_rectangle(output_width, output_height);
+    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+    SDL_RenderClear(renderer);
+    if (target.w > 0 && target.h > 0 && ensure_texture(target.w, target.h)) {
+      render_shown(shown, picture, target.w, target.h);
+      SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(Rgb)));
+      SDL_RenderCopy(renderer, texture, nullptr, &target);
+    }
+    SDL_RenderPresent(renderer);
+  }
+
+  bool ensure_texture(int width, int height) {
+    if (texture != nullptr && texture_width == width && texture_height == height) return true;
+    if (texture != nullptr) SDL_DestroyTexture(texture);
+    // RGB888 is 0x00RRGGBB in a 32-bit word: the layout of Rgb.
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    texture_width = texture != nullptr ? width : 0;
+    texture_height = texture != nullptr ? height : 0;
+    return texture != nullptr;
+  }
+
+  void toggle_fullscreen() {
+    const bool fullscreen = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
+    redraw_needed = true;
+  }
+
+  void handle(const SDL_Event& event, KeyQueue& keys) {
+    switch (event.type) {
+      case SDL_QUIT:
+        throw RunEnded{0, "window closed"};
+      case SDL_WINDOWEVENT:
+        switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+          case SDL_WINDOWEVENT_EXPOSED:
+          case SDL_WINDOWEVENT_SHOWN:
+          case SDL_WINDOWEVENT_RESTORED:
+            redraw_needed = true;
+            break;
+          default:
+            break;
+        }
+        break;
+      case SDL_KEYDOWN: {
+        const SDL_Keysym& keysym = event.key.keysym;
+        const bool alt = (keysym.mod & KMOD_ALT) != 0;
+        const bool enter = keysym.sym == SDLK_RETURN || keysym.sym == SDLK_KP_ENTER;
+        if (keysym.sym == SDLK_F11 || (alt && enter)) {
+          if (event.key.repeat == 0) toggle_fullscreen();
+          break;
+        }
+        if (const std::optional<Key> key = key_of_press(keysym)) push_key(keys, *key);
+        break;
+      }
+      case SDL_TEXTINPUT:
+        push_text(keys, event.text.text);
+        break;
+      default:
+        break;
+    }
+  }
+
+  // Handles every event that is waiting; true when a key arrived.
+  bool drain_events(KeyQueue& keys) {
+    const std::size_t before = keys.size();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) handle(event, keys);
+    return keys.size() != before;
+  }
+
+  // Sleeps on events for at most `limit_ms`, and not past the next blink flip.
+  void sleep_on_events(double limit_ms, KeyQueue& keys) {
+    const double now = now_ms();
+    const double until_flip = next_blink_flip_ms(now) - now;
+    const int timeout_ms = std::max(1, static_cast<int>(std::ceil(std::min(limit_ms, until_flip))));
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event, keys);
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// The speaker: a queue of tones and the audio callback that plays them.
+
+struct SdlBackend::Speaker {
+  static constexpr int sample_rate = 44100;
+  static constexpr float volume = 0.2f;
+  static constexpr double ramp_samples = 44;  // one millisecond
+  static constexpr double highest_audible_hz = 20000;  // higher: silence, as on the speaker
+
+  struct QueuedTone {
+    double frequency_hz = 0;
+    long long duration_samples = 0;
+    long long silence_before_samples = 0;
+    // True: the silence counts from the end of the tone before, on the stream (some of
+    // it may already have passed while the line was idle). False: the line was idle and
+    // the silence counts from when the callback takes the tone up.
+    bool after_previous = false;
+  };
+
+  SDL_AudioDeviceID device = 0;
+  std::mutex mutex;
+  std::deque<QueuedTone> queue;
+  double last_end_ms = 0;  // end of the last queued tone, on the back-end's clock
+
+  // The callback's state, under the mutex.
+  std::optional<QueuedTone> current;
+  long long silence_left = 0;
+  long long tone_left = 0;
+  long long idle_samples = 0;  // since the end of the last tone
+  double oscillator_hz = 0;
+  double phase = 0;  // in cycles, [0, 1)
+  double gain = 0;   // the ramped amplitude, 0-1
+
+  Speaker() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: a silent run
+    SDL_AudioSpec wanted{};
+    wanted.freq = sample_rate;
+    wanted.format = AUDIO_F32SYS;
+    wanted.channels = 1;
+    wanted.samples = 512;
+    wanted.callback = &Speaker::fill;
+    wanted.userdata = this;
+    SDL_AudioSpec obtained{};
+    device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);  // SDL converts if it must
+    if (device == 0) {
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return;
+    }
+    SDL_PauseAudioDevice(device, 0);
+  }
+
+  ~Speaker() {
+    if (device != 0) {
+      SDL_CloseAudioDevice(device);  // waits for the callback to finish
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  Speaker(const Speaker&) = delete;
+  Speaker& operator=(const Speaker&) = delete;
+
+  static long long samples_of(double milliseconds) {
+    return std::llround(std::max(0.0, milliseconds) * sample_rate / 1000.0);
+  }
+
+  void play(const Tone& tone, double now_ms) {
+    if (device == 0 || tone.duration_ms <= 0) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    const bool busy = current.has_value() || !queue.empty();
+    QueuedTone queued;
+    queued.frequency_hz = tone.frequency_hz;
+    queued.duration_samples = samples_of(tone.duration_ms);
+    queued.after_previous = busy;
+    queued.silence_before_samples = samples_of(tone.start_ms - (busy ? last_end_ms : now_ms));
+    if (queued.duration_samples == 0) return;
+    // A tone that should have started before the previous one ended follows it at once.
+    last_end_ms = (busy ? std::max(tone.start_ms, last_end_ms) : tone.start_ms) + tone.duration_ms;
+    queue.push_back(queued);
+  }
+
+  void stop() {
+    if (device == 0) return;
+    std::lock_guard<std::mutex> lock(mutex);
+    queue.clear();
+    current.reset();  // the gain ramps down from here
+    idle_samples = 0;
+  }
+
+  static void SDLCALL fill(void* user, Uint8* stream, int length) {
+    auto* speaker = static_cast<Speaker*>(user);
+    auto* samples = reinterpret_cast<float*>(stream);
+    const int count = length / static_cast<int>(sizeof(float));
+    std::lock_guard<std::mutex> lock(speaker->mutex);
+    for (int i = 0; i < count; ++i) samples[i] = speaker->next_sample();
+  }
+
+  // The running integral of a unit square wave (+1 for the first half cycle, -1 for
+  // the second) over one cycle, at phase t in [0, 1).
+  static double square_integral(double t) { return t < 0.5 ? t : 1.0 - t; }
+
+  float next_sample() {
+    if (!current && !queue.empty()) {
+      current = queue.front();
+      queue.pop_front();
+      silence_left = current->after_previous
+                         ? std::max(0LL, current->silence_before_samples - idle_samples)
+                         : current->silence_before_samples;
+      tone_left = current->duration_samples;
+    }
+    double target_gain = 0;
+    if (!current) {
+      ++idle_samples;
+    } else if (silence_left > 0) {
+      --silence_left;
+    } else {
+      const double frequency = current->frequency_hz;
+      if (frequency > 0 && frequency < highest_audible_hz) {
+        if (gain == 0) phase = 0;  // a fresh start begins a cycle
+        oscillator_hz = frequency;  // the phase runs on, so a change of pitch is seamless
+        target_gain = 1;
+      }
+      if (--tone_left <= 0) {
+        current.reset();
+        idle_samples = 0;
+      }
+    }
+    if (gain < target_gain) gain = std::min(target_gain, gain + 1.0 / ramp_samples);
+    if (gain > target_gain) gain = std::max(target_gain, gain - 1.0 / ramp_samples);
+    if (gain == 0) return 0.0f;
+    // The square's average over this sample's interval: no aliasing from hard edges.
+    const double increment = oscillator_hz / sample_rate;
+    double next_phase = phase + increment;
+    next_phase -= std::floor(next_phase);
+    const double average = (square_integral(next_phase) - square_integral(phase)) / increment;
+    phase = next_phase;
+    return static_cast<float>(volume * gain * average);
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+
+SdlBackend::SdlBackend(const WindowOptions& options)
+    : window_(std::make_unique<Window>(options)), speaker_(std::make_unique<Speaker>()) {}
+
+SdlBackend::~SdlBackend() {
+  speaker_.reset();
+  window_.reset();
+  SDL_Quit();
+}
+
+void SdlBackend::attach(const FrameSource* source) {
+  window_->source = source;
+  window_->redraw_needed = true;
+}
+
+double SdlBackend::now_ms() { return window_->now_ms(); }
+
+double SdlBackend::time_of_day_seconds() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const double fraction =
+      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
+}
+
+void SdlBackend::wait_for_key(KeyQueue& keys) {
+  Window& window = *window_;
+  window.empty_polls = 0;
+  for (;;) {
+    window.drain_events(keys);
+    window.redraw_if_changed();
+    if (!keys.empty()) return;
+    window.sleep_on_events(blink_phase_ms, keys);
+  }
+}
+
+void SdlBackend::poll_keys(KeyQueue& keys) {
+  Window& window = *window_;
+  const bool arrived = window.drain_events(keys);
+  if (window.now_ms() - window.last_redraw_ms >= poll_redraw_interval_ms) window.redraw_if_changed();
+  if (arrived) {
+    window.empty_polls = 0;
+  } else if (++window.empty_polls > tight_poll_count) {
+    // A program polling in a loop: let the core rest, events still wake us at once.
+    window.sleep_on_events(1, keys);
+  }
+}
+
+void SdlBackend::wait_until(double until_ms, KeyQueue& keys) {
+  Window& window = *window_;
+  window.empty_polls = 0;
+  for (;;) {
+    window.drain_events(keys);
+    window.redraw_if_changed();
+    const double left_ms = until_ms - window.now_ms();
+    if (left_ms <= 0) return;
+    window.sleep_on_events(left_ms, keys);
+  }
+}
+
+void SdlBackend::play_tone(const Tone& tone) { speaker_->play(tone, now_ms()); }
+
+void SdlBackend::stop_sound() { speaker_->stop(); }
+
+}  // namespace console

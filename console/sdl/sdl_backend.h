@@ -1,0 +1,48 @@
+// The window back-end: an SDL2 window that shows the console's frame, the keyboard as
+// PC key codes, and the speaker as a square wave on the SDL audio device. SDL stays
+// inside this folder; the header shows none of it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "console/backend.h"
+
+namespace console {
+
+struct WindowOptions {
+  int scale = 2;  // the window starts at shown_width x shown_height times this
+  bool fullscreen = false;
+  std::string title = "Septet";
+};
+
+class SdlBackend : public Backend {
+ public:
+  // Opens the window (and the audio device, when there is one; without one the run is
+  // silent). Throws std::runtime_error when no window can be opened.
+  explicit SdlBackend(const WindowOptions& options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  void attach(const FrameSource* source) override;
+
+  double now_ms() override;
+  double time_of_day_seconds() override;
+
+  // All three throw RunEnded{0, "window closed"} when the window is closed.
+  void wait_for_key(KeyQueue& keys) override;
+  void poll_keys(KeyQueue& keys) override;
+  void wait_until(double until_ms, KeyQueue& keys) override;
+
+  void play_tone(const Tone& tone) override;
+  void stop_sound() override;
+
+ private:
+  struct Window;
+  struct Speaker;
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Speaker> speaker_;
+};
+
+}  // namespace console

@@ -1,0 +1,91 @@
+#include "console/session.h"
+
+#include <cctype>
+#include <cstdio>
+#include <memory>
+
+namespace console {
+
+bool is_menu_name(std::string_view name) { return name == "MENU" || name == "menu" || name == "RETURN"; }
+
+namespace {
+
+bool same_name(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+const Program* find_program(std::span<const Program> programs, std::string_view name) {
+  for (const Program& program : programs) {
+    if (same_name(program.name, name)) return &program;
+  }
+  return nullptr;
+}
+
+// Shows a run-time error the way the classic run-time did: on the screen, on a line of
+// its own.
+void show_error(Console& console, const std::string& message, bool wait) {
+  try {
+    console.colour(7, 0);
+    if (console.cursor_column() > 1) console.print_line();
+    console.print_line(message);
+    if (wait) {
+      console.print("Press a key");
+      console.read_key();
+    }
+  } catch (const RuntimeError&) {
+    // The screen itself is in a state that cannot print: the message went to stderr.
+  }
+}
+
+}  // namespace
+
+int run_session(Backend& backend, const SessionSettings& settings, const Program* menu,
+                std::span<const Program> programs, const Program& first) {
+  const Program* current = &first;
+  std::unique_ptr<Console> console;
+  int exit_code = 0;
+  auto finish = [&](int code) {
+    if (settings.on_finish && console) settings.on_finish(*console);
+    return code;
+  };
+
+  for (;;) {
+    console = std::make_unique<Console>(backend, settings.console);
+    try {
+      current->run(*console);
+      // A program that returns has ended; the menu returns when the user leaves it.
+      return finish(0);
+    } catch (const ChainRequest& chain) {
+      if (settings.report_chains) {
+        std::printf("chain: %s\n", chain.program.c_str());
+        std::fflush(stdout);
+      }
+      if (is_menu_name(chain.program)) {
+        if (!menu) return finish(0);
+        current = menu;
+      } else if (const Program* next = find_program(programs, chain.program)) {
+        current = next;
+      } else {
+        const std::string message = "Cannot start program " + chain.program + ": not in this collection";
+        std::fprintf(stderr, "%s: %s\n", current->name.c_str(), message.c_str());
+        return finish(1);
+      }
+    } catch (const RunEnded& ended) {
+      exit_code = ended.exit_code;
+      return finish(exit_code);
+    } catch (const RuntimeError& error) {
+      std::fprintf(stderr, "%s: run-time error: %s\n", current->name.c_str(), error.what());
+      try {
+        show_error(*console, error.what(), settings.wait_after_error);
+      } catch (const RunEnded&) {
+      }
+      return finish(1);
+    }
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,40 @@
+// A session: one or more programs run one after the other on the same back-end, as
+// chains lead from one to the next. Started from the collection's menu, a chain to
+// "MENU", "menu" or "RETURN" goes back to it; started on its own, such a chain ends the
+// run with exit code 0.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+
+namespace console {
+
+struct Program {
+  std::string name;   // the name it is started and chained by
+  std::string title;  // a line for the menu
+  std::function<void(Console&)> run;
+};
+
+bool is_menu_name(std::string_view name);
+
+struct SessionSettings {
+  ConsoleSettings console;
+  // Print "chain: NAME" on standard output at every chain (headless runs).
+  bool report_chains = false;
+  // After a run-time error, show it and wait for a key before ending (window runs).
+  bool wait_after_error = false;
+  // Called with the last program's console when the session ends, whatever the reason.
+  std::function<void(const Console&)> on_finish;
+};
+
+// Runs `first`, then wherever its chains lead. `menu` may be null (a program run on its
+// own). Returns the exit code: 0 for a normal end, 1 after a run-time error, or the
+// back-end's code when the run had to end (the script was used up).
+int run_session(Backend& backend, const SessionSettings& settings, const Program* menu,
+                std::span<const Program> programs, const Program& first);
+
+}  // namespace console

@@ -1,0 +1,173 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/headless/headless_backend.h"
+
+namespace console {
+namespace {
+
+// A console on the headless back-end with a key script.
+struct Harness {
+  explicit Harness(std::string_view keys, ConsoleSettings settings = {})
+      : backend(parse_key_script(keys)), console(backend, settings) {}
+  std::string row(int row) const {
+    std::string text = console.text_screen().row_text(row);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  }
+  HeadlessBackend backend;
+  Console console;
+};
+
+TEST(LineInput, EditsWithCursorKeysAndEchoes) {
+  struct Case {
+    const char* keys;
+    const char* expected;
+  } cases[] = {
+      {"abc\\r", "abc"},
+      {"abd\\bc\\r", "abc"},
+      {"ac{left}b\\r", "abc"},
+      {"bc{home}a{end}d\\r", "abcd"},
+      {"abxc{left}{left}{del}\\r", "abc"},
+      {"junk\\eok\\r", "ok"},
+      {"\\b{left}{del}\\r", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Harness h(c.keys);
+    EXPECT_EQ(h.console.input_line("TEL # : "), c.expected);
+    std::string echoed = std::string("TEL # : ") + c.expected;
+    while (echoed.back() == ' ') echoed.pop_back();
+    EXPECT_EQ(h.row(1), echoed);
+    EXPECT_EQ(h.console.cursor_row(), 2);
+  }
+}
+
+TEST(LineInput, QuestionMarkAndLongLinesWrapAndScroll) {
+  Harness h(std::string(50, 'x') + "\\r");
+  h.console.width(40);
+  h.console.locate(24, 1);
+  EXPECT_EQ(h.console.input_line("N", true), std::string(50, 'x'));
+  EXPECT_EQ(h.row(22), "N? " + std::string(37, 'x'));
+  EXPECT_EQ(h.row(23), std::string(13, 'x'));
+}
+
+TEST(LineInput, BadNumberIsAskedAgain) {
+  Harness h("12abc\\r 42 \\r");
+  EXPECT_EQ(h.console.input_number("VALUE"), 42.0f);
+  EXPECT_EQ(h.row(1), "VALUE? 12abc");
+  EXPECT_EQ(h.row(2), "?Redo from start");
+  EXPECT_EQ(h.row(3), "VALUE?  42");
+}
+
+TEST(Keyboard, PollReturnsExtendedKeysAsTwoCharacters) {
+  Harness h("{up}a");
+  std::string key;
+  while ((key = h.console.key_poll()).empty()) {
+  }
+  EXPECT_EQ(key, std::string("\0H", 2));
+  EXPECT_EQ(h.console.read_key(), keys::character('a'));
+}
+
+TEST(Keyboard, AFlushBeforeAPromptDoesNotEatTheScript) {
+  Harness h("y");
+  while (!h.console.key_poll().empty()) {
+  }
+  EXPECT_EQ(h.console.read_key(), keys::character('y'));
+}
+
+TEST(Keyboard, CapsLockFlagCapitalisesLaterLetters) {
+  Harness h("ab");
+  EXPECT_EQ(h.console.read_key().character, 'a');
+  h.console.caps_lock(true);
+  EXPECT_EQ(h.console.peek(bios::keyboard_flags_address) & 0x40, 0x40);
+  EXPECT_EQ(h.console.read_key().character, 'B');
+}
+
+TEST(Keyboard, ScriptUsedUpEndsTheRunAtTheNextWait) {
+  Harness h("a");
+  h.console.read_key();
+  try {
+    h.console.read_key();
+    FAIL() << "the run should have ended";
+  } catch (const RunEnded& ended) {
+    EXPECT_EQ(ended.exit_code, HeadlessBackend::script_used_up_exit_code);
+  }
+}
+
+TEST(Keyboard, WaitStepsPassVirtualTime) {
+  Harness h("{wait:5000}a");
+  const double before = h.console.now_ms();
+  h.console.read_key();
+  EXPECT_GE(h.console.now_ms() - before, 5000);
+}
+
+TEST(DisplayKind, EquipmentByteFollowsTheDisplay) {
+  Harness colour("");
+  EXPECT_EQ(colour.console.display_kind(), 0x20);
+  Harness mono("", ConsoleSettings{DisplayKind::monochrome});
+  EXPECT_EQ(mono.console.display_kind(), 0x30);
+}
+
+TEST(Sound, BeepAndTonesQueueOnTheVirtualClock) {
+  Harness h("");
+  h.console.print("\a");
+  h.console.tone(440, 18.2065);
+  ASSERT_EQ(h.backend.tones().size(), 2u);
+  EXPECT_EQ(h.backend.tones()[0].frequency_hz, 800);
+  EXPECT_NEAR(h.backend.tones()[0].duration_ms, 250, 1);
+  EXPECT_NEAR(h.backend.tones()[1].start_ms, 250, 1);
+  EXPECT_NEAR(h.backend.tones()[1].duration_ms, 1000, 0.1);
+  EXPECT_NEAR(h.console.now_ms(), 1250, 1);
+  EXPECT_THROW(h.console.tone(20, 1), RuntimeError);
+}
+
+TEST(Text, SearchAndClock) {
+  EXPECT_EQ(Console::text_search("KEYPAD", "PAD"), 4);
+  EXPECT_EQ(Console::text_search("KEYPAD", "X"), 0);
+  EXPECT_EQ(Console::text_search("KEYPAD", ""), 1);
+  EXPECT_EQ(Console::text_search("ABAB", "AB", 2), 3);
+  Harness h("");
+  EXPECT_EQ(h.console.clock_text(), "12:00:00");
+  h.console.pause_ms(61000);
+  EXPECT_EQ(h.console.clock_text(), "12:01:01");
+}
+
+TEST(Random, SameSeedSameSequenceInUnitRange) {
+  Harness a(""), b("");
+  a.console.randomize(42);
+  b.console.randomize(42);
+  for (int i = 0; i < 1000; ++i) {
+    const float x = a.console.random();
+    EXPECT_EQ(x, b.console.random());
+    EXPECT_GE(x, 0.0f);
+    EXPECT_LT(x, 1.0f);
+  }
+}
+
+TEST(Chain, EndsTheProgram) {
+  Harness h("");
+  try {
+    h.console.chain("RETURN");
+  } catch (const ChainRequest& chain) {
+    EXPECT_EQ(chain.program, "RETURN");
+  }
+}
+
+TEST(ErrorTrap, HandlerReceivesRunTimeErrors) {
+  Harness h("");
+  int trapped = 0;
+  h.console.error_trap([&](const RuntimeError& error) {
+    ++trapped;
+    EXPECT_EQ(error.code(), ErrorCode::file_not_found);
+  });
+  h.console.trapped([&] { h.console.files().open(1, "no-such-file.dat", FileMode::input); });
+  EXPECT_EQ(trapped, 1);
+  h.console.error_trap_off();
+  EXPECT_THROW(h.console.trapped([&] { h.console.files().open(1, "no-such-file.dat", FileMode::input); }),
+               RuntimeError);
+}
+
+}  // namespace
+}  // namespace console

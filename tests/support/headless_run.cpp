@@ -1,0 +1,39 @@
+#include "headless_run.h"
+
+#include "console/cp437.h"
+#include "console/headless/headless_backend.h"
+#include "console/session.h"
+
+namespace septet::testing {
+
+std::string RunResult::row(int row) const {
+  std::string text = screen.row_text(row);
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return console::cp437_to_utf8(text);
+}
+
+int RunResult::foreground(int row, int column) const { return screen.cell(row, column).attribute & 15; }
+
+int RunResult::background(int row, int column) const { return (screen.cell(row, column).attribute >> 4) & 7; }
+
+RunResult run_headless(ProgramFunction program, std::string_view keys, console::ConsoleSettings settings) {
+  console::HeadlessBackend backend(console::parse_key_script(keys));
+  RunResult result;
+  backend.on_key_wait([&](const console::FrameSource& source) { result.snapshots.push_back(source.screen_text()); });
+
+  console::Console console(backend, settings);
+  try {
+    program(console);
+    result.end_reason = "program returned";
+  } catch (const console::ChainRequest& chain) {
+    result.chained_to = chain.program;
+  } catch (const console::RunEnded& ended) {
+    result.exit_code = ended.exit_code;
+    result.end_reason = ended.reason;
+  }
+  result.screen = console.text_screen();
+  result.tones = backend.tones();
+  return result;
+}
+
+}  // namespace septet::testing

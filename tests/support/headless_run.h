@@ -1,0 +1,37 @@
+// Runs a program in-process on the headless back-end with a key script, and keeps what
+// tests look at: the final screen (characters and attributes), the chain, the tones.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/backend.h"
+#include "console/console.h"
+#include "console/text_screen.h"
+
+namespace septet::testing {
+
+using ProgramFunction = void (*)(console::Console&);
+
+struct RunResult {
+  // 0 after a chain or a normal end; the headless back-end's code when the script ran out.
+  int exit_code = 0;
+  std::string chained_to;          // empty when the program did not chain
+  std::string end_reason;          // why the run ended when it did not chain
+  console::TextScreen screen;      // the final text screen
+  std::vector<console::Tone> tones;
+  std::vector<std::string> snapshots;  // screen text at every key wait, in order
+
+  // Row `row` (1-25) as UTF-8 with trailing blanks removed.
+  std::string row(int row) const;
+  // The attribute's foreground (0-15, blink bit dropped) and background at a cell.
+  int foreground(int row, int column) const;
+  int background(int row, int column) const;
+};
+
+// Keys use the same escapes as --keys: \r Enter, \e Escape, \b Backspace, {up} etc.
+RunResult run_headless(ProgramFunction program, std::string_view keys,
+                       console::ConsoleSettings settings = {});
+
+}  // namespace septet::testing
