@@ -71,8 +71,9 @@ std::string usage_text(const std::string& program_name, bool takes_program_name)
   text +=
       "  --headless           run without a window or audio, on a virtual clock\n"
       "  --keys TEXT          keys to type (headless): \\r Enter, \\e Escape, \\b Backspace,\n"
-      "                       \\t Tab, \\\\ backslash, {up} {down} {left} {right} {home} {end}\n"
-      "                       {pgup} {pgdn} {ins} {del} {f1}..{f10}, {wait:MS}\n"
+      "                       \\t Tab, \\\\ backslash, \\{ brace, {up} {down} {left} {right}\n"
+      "                       {home} {end}"
+      " {pgup} {pgdn} {ins} {del} {f1}..{f10}, {wait:MS}\n"
       "  --keys-file FILE     the keys from a file (line breaks in it are ignored)\n"
       "  --screen-text FILE   write the final text screen (25 lines, UTF-8)\n"
       "  --screenshot FILE    write the final picture as PNG\n"

@@ -1,7 +1,7 @@
 // Key scripts for headless runs: the keys a user would type, with escapes for the keys
 // that have no character and pauses between keys.
 //
-//   \r Enter   \e Escape   \b Backspace   \t Tab   \\ backslash
+//   \r Enter   \e Escape   \b Backspace   \t Tab   \\ backslash   \{ a brace
 //   {up} {down} {left} {right} {home} {end} {pgup} {pgdn} {ins} {del} {f1}..{f10}
 //   {wait:MS}  lets MS milliseconds of virtual time pass before the next key
 //

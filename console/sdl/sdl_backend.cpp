@@ -32,6 +32,7 @@
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <cstdio>
 
 #include "console/cp437.h"
 
@@ -259,6 +260,7 @@ struct SdlBackend::Window {
     if (!redraw_needed && same_frame(frame, shown_frame)) return;  // nothing blinks
     redraw_needed = false;
     std::swap(frame, shown_frame);
+    static int presents = 0; if (++presents % 10 == 0) fprintf(stderr, "presents %d at %.0f\n", presents, now);
     present(shown_frame);
   }
 
@@ -343,6 +345,7 @@ struct SdlBackend::Window {
     const double until_flip = next_blink_flip_ms(now) - now;
     const int timeout_ms = std::max(1, static_cast<int>(std::ceil(std::min(limit_ms, until_flip))));
     SDL_Event event;
+    static int sleeps = 0; if (++sleeps % 100 == 0) fprintf(stderr, "sleeps %d at %.0f timeout %d\n", sleeps, now, timeout_ms);
     if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event, keys);
   }
 };

@@ -70,7 +70,7 @@ void expect_colours(const RunResult& result, int row, int first_column, int leng
   }
 }
 
-// The main header of a colour display, with the cursor's question on row 8 when given.
+// The main header of a colour display.
 void expect_header(const RunResult& result) {
   EXPECT_EQ(result.row(1), header_rule);
   EXPECT_EQ(result.row(2), "             KEYPAD");
