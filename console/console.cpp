@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "console/cp437.h"
 #include "console/font.h"
@@ -27,6 +30,14 @@ RuntimeError illegal(const std::string& what) {
 Console::Console(Backend& backend, ConsoleSettings settings)
     : backend_(backend), random_(settings.random_seed) {
   bios_.set_monochrome(settings.display == DisplayKind::monochrome);
+  // Data files are looked up after the current directory in the directory named by
+  // SEPTET_DATA_DIR, when set, and then where they were installed.
+  std::vector<std::filesystem::path> data_directories;
+  if (const char* directory = std::getenv("SEPTET_DATA_DIR"); directory && *directory) {
+    data_directories.emplace_back(directory);
+  }
+  data_directories.emplace_back(SEPTET_DATA_DIR);
+  files_.set_data_directories(std::move(data_directories));
   screen_.on_bell([this] { beep(); });
   backend_.attach(this);
 }

@@ -43,7 +43,7 @@ struct PixelRectangle {
 enum class LineShape { line, box, filled_box };
 
 struct LineOptions {
-  std::optional<int> colour;  // default: the top colour
+  std::optional<int> colour = std::nullopt;  // default: the top colour
   LineShape shape = LineShape::line;
   // Each pixel of a line or box outline is drawn when its bit of the mask is set, from
   // bit 15 down, repeating every 16 pixels; the pattern runs on round a box's corners.
@@ -52,15 +52,15 @@ struct LineOptions {
 };
 
 struct CircleOptions {
-  std::optional<int> colour;  // default: the top colour
+  std::optional<int> colour = std::nullopt;  // default: the top colour
   // An arc runs anticlockwise from the start to the end angle, radians, 0 to the right,
   // each within -2 pi to 2 pi; a missing start is 0, a missing end 2 pi. A negative
   // angle also draws a line from the centre to that end of the arc.
-  std::optional<float> start_radians;
-  std::optional<float> end_radians;
+  std::optional<float> start_radians = std::nullopt;
+  std::optional<float> end_radians = std::nullopt;
   // y-radius / x-radius as seen in pixels; default: the mode's, which looks round. Below 1
   // the radius is the x-radius; above 1 it is the y-radius.
-  std::optional<float> aspect;
+  std::optional<float> aspect = std::nullopt;
 };
 
 enum class PutAction { pset, preset, bitwise_and, bitwise_or, bitwise_xor };

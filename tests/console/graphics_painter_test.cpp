@@ -217,7 +217,9 @@ TEST_F(SmallScreen, EveryPrimitiveIsClippedToTheViewport) {
   for (int y = 0; y < 12; ++y) {
     for (int x = 0; x < 16; ++x) {
       const bool inside = x >= 4 && x <= 9 && y >= 3 && y <= 7;
-      if (!inside) EXPECT_NE(bitmap.at(x, y), 3) << x << "," << y << "\n" << picture(bitmap);
+      if (!inside) {
+        EXPECT_NE(bitmap.at(x, y), 3) << x << "," << y << "\n" << picture(bitmap);
+      }
     }
   }
   EXPECT_EQ(painter.point_read(0, 0), -1);
@@ -237,7 +239,7 @@ struct CircleCase {
 TEST(PainterCircle, TheRadiusAndAspectFollowTheMode) {
   for (const CircleCase& test : std::vector<CircleCase>{
            {ScreenMode::colour_320x200, 10, std::nullopt, 10, 8},   // 10 x 5/6
-           {ScreenMode::colour_320x200, 3, std::nullopt, 3, 3},     // 2.5 rounds up
+           {ScreenMode::colour_320x200, 3, std::nullopt, 3, 2},     // 3 x 5/6 is just below 2.5
            {ScreenMode::mono_640x200, 24, std::nullopt, 24, 10},    // 24 x 5/12
            {ScreenMode::ega_640x350, 48, std::nullopt, 48, 35},     // 48 x 0.7292
            {ScreenMode::colour_320x200, 3, 1.1f, 3, 3},             // y-radius 3, x 2.73
@@ -285,7 +287,7 @@ TEST(PainterCircle, TheCirclesThatProgramsPaintAreClosed) {
     const Extent extent = extent_of(bitmap);
     EXPECT_EQ(count_colour(bitmap, 3), outline);
     EXPECT_EQ(bitmap.at(0, 199), 0) << "paint leaked out of the circle of radius " << test.radius;
-    EXPECT_LE(extent.right - extent.left, 2 * static_cast<long long>(test.radius) + 1);
+    EXPECT_LE(extent.right - extent.left, 2 * std::llround(test.radius));
   }
 }
 

@@ -1,0 +1,153 @@
+#include "console/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/runtime_error.h"
+
+namespace console {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh directory of its own, made the current one.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous_ = fs::current_path();
+    directory_ = fs::temp_directory_path() /
+                 ("septet-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(directory_);
+    fs::create_directories(directory_);
+    fs::current_path(directory_);
+  }
+  void TearDown() override {
+    fs::current_path(previous_);
+    fs::remove_all(directory_);
+  }
+  static std::string contents(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static void write_file(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  fs::path previous_;
+  fs::path directory_;
+  Files files;
+};
+
+TEST_F(FilesTest, NumbersAreWrittenAsPrintedWithCrLfAndReadBack) {
+  files.open(1, "trk.dat", FileMode::output);
+  files.write_number(1, 2);
+  files.write_line(1);
+  files.write_number(1, 25.5f);
+  files.write_number(1, -90.25f);
+  files.write_line(1);
+  files.close(1);
+  EXPECT_EQ(contents("trk.dat"), " 2 \r\n 25.5 -90.25 \r\n");
+
+  files.open(2, "trk.dat", FileMode::input);
+  EXPECT_EQ(files.read_number(2), 2.0f);
+  EXPECT_EQ(files.read_number(2), 25.5f);
+  EXPECT_FALSE(files.at_end(2));
+  EXPECT_EQ(files.read_number(2), -90.25f);
+  // What is left is a blank and a line end: no more numbers.
+  EXPECT_THROW(files.read_number(2), RuntimeError);
+  files.close_all();
+}
+
+TEST_F(FilesTest, InputSplitsOnBlanksCommasAndLineEnds) {
+  write_file("in.txt", "1,2 3\r\n4 , 5\n\n6");
+  files.open(1, "in.txt", FileMode::input);
+  for (float expected : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}) EXPECT_EQ(files.read_number(1), expected);
+  EXPECT_TRUE(files.at_end(1));
+  files.close(1);
+}
+
+TEST_F(FilesTest, RandomRecordsAreReadAPieceAtATime) {
+  std::string bytes(1024, '\0');
+  for (int i = 0; i < 1024; ++i) bytes[static_cast<std::size_t>(i)] = static_cast<char>(i % 251);
+  write_file("GLYPHS.RAN", bytes);
+  files.open(1, "GLYPHS.RAN", FileMode::random, 512);
+  files.get_record(1, 2);
+  EXPECT_EQ(files.read_bytes(1, 8), bytes.substr(512, 8));
+  EXPECT_EQ(files.read_bytes(1, 8), bytes.substr(520, 8));
+  files.get_record(1, 3);  // past the end: zeros
+  EXPECT_EQ(files.read_bytes(1, 4), std::string(4, '\0'));
+  EXPECT_THROW(files.read_bytes(1, 600), RuntimeError);
+  EXPECT_THROW(files.get_record(1, 0), RuntimeError);
+  files.close_all();
+}
+
+TEST_F(FilesTest, RandomOpenCreatesAMissingFileEmpty) {
+  files.open(1, "trk.dat", FileMode::random, 6);
+  files.close(1);
+  EXPECT_TRUE(fs::exists("trk.dat"));
+  EXPECT_EQ(fs::file_size("trk.dat"), 0u);
+  files.open(1, "trk.dat", FileMode::input);
+  EXPECT_TRUE(files.at_end(1));
+}
+
+TEST_F(FilesTest, DataFilesAreFoundInTheDataDirectoryAfterTheCurrentOne) {
+  fs::create_directories("data");
+  write_file("data/GLYPHS.RAN", "from data");
+  files.set_data_directories({directory_ / "data"});
+  files.open(1, "GLYPHS.RAN", FileMode::input);
+  EXPECT_EQ(files.read_line(1), "from data");
+  files.close(1);
+  write_file("GLYPHS.RAN", "local");
+  files.open(1, "GLYPHS.RAN", FileMode::input);
+  EXPECT_EQ(files.read_line(1), "local");
+}
+
+TEST_F(FilesTest, ErrorsNameWhatFailedAndTheFile) {
+  try {
+    files.open(1, "missing.dat", FileMode::input);
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::file_not_found);
+    EXPECT_NE(std::string(error.what()).find("missing.dat"), std::string::npos);
+  }
+  EXPECT_THROW(files.read_number(3), RuntimeError);  // not open
+  files.open(1, "out.txt", FileMode::output);
+  EXPECT_THROW(files.open(1, "other.txt", FileMode::output), RuntimeError);
+  EXPECT_THROW(files.read_number(1), RuntimeError);  // wrong mode
+}
+
+// A file system whose files cannot be created, like a full or read-only disk.
+class RefusingFileSystem final : public FileSystem {
+ public:
+  std::FILE* open(const fs::path&, const char*) override {
+    errno = EACCES;
+    return nullptr;
+  }
+  bool exists(const fs::path&) override { return false; }
+};
+
+TEST_F(FilesTest, AFailedOpenIsARunTimeErrorNotACrash) {
+  RefusingFileSystem refusing;
+  Files refused(refusing);
+  try {
+    refused.open(1, "trk.dat", FileMode::output);
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_NE(std::string(error.what()).find("trk.dat"), std::string::npos);
+  }
+}
+
+TEST_F(FilesTest, AFullDiskIsReportedAtWriteOrClose) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  files.open(1, "/dev/full", FileMode::output);
+  files.write_line(1, "data");  // buffered
+  EXPECT_THROW(files.close(1), RuntimeError);
+}
+
+}  // namespace
+}  // namespace console
