@@ -1,6 +1,7 @@
 #include "console/console.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -129,7 +130,10 @@ std::string Console::input_line(std::string_view prompt, bool question_mark) {
 float Console::input_number(std::string_view prompt, bool question_mark) {
   for (;;) {
     const std::string line = input_line(prompt, question_mark);
-    if (auto value = parse_input_number(line)) return static_cast<float>(*value);
+    // A number beyond single precision's range is refused like one that does not parse.
+    if (auto value = parse_input_number(line); value && std::abs(*value) <= FLT_MAX) {
+      return static_cast<float>(*value);
+    }
     print_line("?Redo from start");
   }
 }

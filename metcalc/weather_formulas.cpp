@@ -225,7 +225,9 @@ std::string formatReading(float value) {
   const float scaled = value * roundingScale;
   const float shifted = scaled + roundingHalf;
   const float whole = std::floor(shifted);
-  const float rounded = whole / roundingScale;
+  // A value so large that scaling it overflows has no hundredths to round: it is
+  // shown as it is rather than as the overflow.
+  const float rounded = std::isfinite(scaled) ? whole / roundingScale : value;
 
   std::string text;
   if (rounded > 0.0F && rounded < leadingZeroLimit) {

@@ -29,8 +29,8 @@ BlockImage::BlockImage(int width_pixels, int height_rows, int bits_per_pixel)
   const long long width_bits = static_cast<long long>(width_pixels) * bits_per_pixel;
   if (width_pixels < 0 || height_rows < 0 || width_bits > 0xFFFF || height_rows > 0xFFFF) {
     throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: a block of " + std::to_string(width_pixels) +
-                           " x " + std::to_string(height_rows) + " pixels is too large");
+                       "Illegal function call: a block of " + std::to_string(width_pixels) + " x " +
+                           std::to_string(height_rows) + " pixels is too large");
   }
   bytes_.assign(header_bytes + data_bytes(width_bits, height_rows), 0);
   bytes_[0] = static_cast<std::uint8_t>(width_bits & 0xFF);
@@ -56,9 +56,9 @@ BlockImage BlockImage::from_bytes(std::span<const std::uint8_t> bytes, int bits_
   if (bytes.size() < needed) {
     throw RuntimeError(ErrorCode::illegal_function_call,
                        "Illegal function call: a block " + std::to_string(width_bits) +
-                           " bits wide and " + std::to_string(height_rows) +
-                           " rows high needs " + std::to_string(needed) + " bytes, only " +
-                           std::to_string(bytes.size()) + " given");
+                           " bits wide and " + std::to_string(height_rows) + " rows high needs " +
+                           std::to_string(needed) + " bytes, only " + std::to_string(bytes.size()) +
+                           " given");
   }
   BlockImage image;
   image.bits_per_pixel_ = bits_per_pixel;
@@ -97,9 +97,10 @@ BlockImage BlockImage::reinterpreted(int bits_per_pixel) const {
 void BlockImage::set_pixel(int x, int y, std::uint8_t value) {
   const int bit = x * bits_per_pixel_;
   const int shift = 8 - bits_per_pixel_ - bit % 8;
-  std::uint8_t& byte = bytes_[header_bytes +
-                              static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
-                              static_cast<std::size_t>(bit / 8)];
+  std::uint8_t& byte =
+      bytes_[header_bytes +
+             static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
+             static_cast<std::size_t>(bit / 8)];
   byte = static_cast<std::uint8_t>((byte & ~(mask() << shift)) | ((value & mask()) << shift));
 }
 

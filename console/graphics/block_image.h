@@ -50,9 +50,10 @@ class BlockImage {
   // Pixel (x, y) of the block, 0 <= x < width_pixels(), 0 <= y < height(); unchecked.
   std::uint8_t pixel(int x, int y) const {
     const int bit = x * bits_per_pixel_;
-    const std::uint8_t byte = bytes_[header_bytes + static_cast<std::size_t>(y) *
-                                                        static_cast<std::size_t>(bytes_per_row()) +
-                                     static_cast<std::size_t>(bit / 8)];
+    const std::uint8_t byte =
+        bytes_[header_bytes +
+               static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
+               static_cast<std::size_t>(bit / 8)];
     return static_cast<std::uint8_t>((byte >> (8 - bits_per_pixel_ - bit % 8)) & mask());
   }
   void set_pixel(int x, int y, std::uint8_t value);

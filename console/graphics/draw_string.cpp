@@ -15,6 +15,10 @@ namespace {
 // to it is clipped like any other.
 constexpr long long largest_number = 1'000'000'000;
 
+constexpr const char* variables_not_supported =
+    "substrings and variables (X, =) are not supported; put the text or number into the "
+    "string itself";
+
 class DrawingStringRun {
  public:
   DrawingStringRun(Painter& painter, DrawState& state, std::string_view text)
@@ -40,28 +44,34 @@ class DrawingStringRun {
         case 'M': move(); break;
         case 'C': {
           const long long colour = required_number("C needs a colour number");
-          if (colour < 0 || colour > 255) fail("colour " + std::to_string(colour) + " is out of range", command_position);
+          if (colour < 0 || colour > 255)
+            fail("colour " + std::to_string(colour) + " is out of range", command_position);
           state_.colour = static_cast<int>(colour);
           break;
         }
         case 'S': {
           const long long scale = required_number("S needs a scale number");
-          if (scale < 1 || scale > 255) fail("scale " + std::to_string(scale) + " is outside 1-255", command_position);
+          if (scale < 1 || scale > 255)
+            fail("scale " + std::to_string(scale) + " is outside 1-255", command_position);
           state_.scale = static_cast<int>(scale);
           break;
         }
         case 'A': {
           const long long turns = required_number("A needs a number 0-3");
-          if (turns < 0 || turns > 3) fail("angle A" + std::to_string(turns) + " is outside 0-3", command_position);
+          if (turns < 0 || turns > 3)
+            fail("angle A" + std::to_string(turns) + " is outside 0-3", command_position);
           state_.angle_degrees = static_cast<int>(turns) * 90;
           break;
         }
         case 'T': {
           skip_blanks();
-          if (at_end() || upper(text_[position_]) != 'A') fail("T must be followed by A", command_position);
+          if (at_end() || upper(text_[position_]) != 'A')
+            fail("T must be followed by A", command_position);
           ++position_;
           const long long degrees = required_number("TA needs an angle");
-          if (degrees < -360 || degrees > 360) fail("angle TA" + std::to_string(degrees) + " is outside -360 to 360", command_position);
+          if (degrees < -360 || degrees > 360)
+            fail("angle TA" + std::to_string(degrees) + " is outside -360 to 360",
+                 command_position);
           state_.angle_degrees = static_cast<int>(degrees);
           break;
         }
@@ -69,13 +79,13 @@ class DrawingStringRun {
           const long long fill = required_number("P needs a fill colour");
           expect_comma("P needs fill,border");
           const long long border = required_number("P needs a border colour");
-          if (fill < 0 || fill > 255 || border < 0 || border > 255) fail("P colour is out of range", command_position);
+          if (fill < 0 || fill > 255 || border < 0 || border > 255)
+            fail("P colour is out of range", command_position);
           painter_.paint_pixels(pen_, static_cast<int>(fill), static_cast<int>(border));
           break;
         }
         case 'X':
-        case '=':
-          fail("substrings and variables (X, =) are not supported; put the text or number into the string itself", command_position);
+        case '=': fail(variables_not_supported, command_position);
         default:
           fail(std::string("unknown command '") + text_[command_position] + "'", command_position);
       }
@@ -134,7 +144,10 @@ class DrawingStringRun {
 
   long long required_number(const std::string& problem) {
     const std::optional<Number> found = number();
-    if (!found) fail(problem, position_);
+    if (!found) {
+      if (!at_end() && text_[position_] == '=') fail(variables_not_supported, position_);
+      fail(problem, position_);
+    }
     return found->value;
   }
 
@@ -172,9 +185,22 @@ class DrawingStringRun {
     // Turn anticlockwise on the screen (y downward); quarter turns stay exact.
     switch (((state_.angle_degrees % 360) + 360) % 360) {
       case 0: break;
-      case 90: { const double old_x = x; x = y; y = -old_x; break; }
-      case 180: x = -x; y = -y; break;
-      case 270: { const double old_x = x; x = -y; y = old_x; break; }
+      case 90: {
+        const double old_x = x;
+        x = y;
+        y = -old_x;
+        break;
+      }
+      case 180:
+        x = -x;
+        y = -y;
+        break;
+      case 270: {
+        const double old_x = x;
+        x = -y;
+        y = old_x;
+        break;
+      }
       default: {
         const double radians = static_cast<double>(state_.angle_degrees) * std::numbers::pi / 180.0;
         const double turned_x = x * std::cos(radians) + y * std::sin(radians);

@@ -11,7 +11,10 @@
 //   A n                  turn the directions n x 90 degrees anticlockwise (0-3)
 //   TA n                 turn them n degrees anticlockwise (-360 to 360)
 //   P fill,border        paint from the pen position
-// Letters may be small or capital; blanks and semicolons between commands are ignored.
+// Moves are in device pixels: a logical window does not apply to drawing strings, and an
+// absolute M lands in screen coordinates (viewport-relative ones when the viewport says
+// so). Letters may be small or capital; blanks and semicolons between commands are
+// ignored. Counts beyond 10^9 are held there; the lines to far-off points are clipped.
 // A malformed string draws everything before the fault and then throws a RuntimeError
 // (illegal function call) that names the fault and its place.
 #pragma once

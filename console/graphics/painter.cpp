@@ -80,6 +80,50 @@ bool clip_to_raster_box(PixelPoint& from, PixelPoint& to) {
   return true;
 }
 
+// The stepping of one line, with everything in locals so that the pixel stores cannot
+// be taken to overwrite the loop's own state.
+struct LineSteps {
+  std::uint8_t* pixels;
+  long long stride;
+  long long minor_low, minor_high;  // the viewport along the minor axis
+  long long first, last;            // the steps to visit
+  long long major_start, direction, minor_start;
+  long long quotient, remainder, increment, denominator;
+  std::uint16_t style;
+  long long style_start;
+  std::uint8_t value;
+};
+
+template <bool x_major>
+void step_line(const LineSteps steps) {
+  std::uint8_t* const pixels = steps.pixels;
+  const long long stride = steps.stride;
+  const std::uint8_t value = steps.value;
+  const bool solid = steps.style == 0xFFFF;
+  long long quotient = steps.quotient;
+  long long remainder = steps.remainder;
+  for (long long i = steps.first; i <= steps.last; ++i) {
+    const long long minor = steps.minor_start + quotient;
+    if ((solid || style_bit(steps.style, steps.style_start + i)) && minor >= steps.minor_low &&
+        minor <= steps.minor_high) {
+      const long long major = steps.major_start + steps.direction * i;
+      if constexpr (x_major) {
+        pixels[minor * stride + major] = value;
+      } else {
+        pixels[major * stride + minor] = value;
+      }
+    }
+    remainder += steps.increment;
+    if (remainder >= steps.denominator) {
+      remainder -= steps.denominator;
+      ++quotient;
+    } else if (remainder < 0) {
+      remainder += steps.denominator;
+      --quotient;
+    }
+  }
+}
+
 // One quadrant of the outline of an ellipse with real radii a (x) and b (y) round the
 // origin, by the midpoint method: calls visit(dx, dy) with dx, dy >= 0, dy upward, in
 // order from the top (0, round(b)) to the right end (round(a), 0), each step to an
@@ -88,7 +132,9 @@ template <typename Visit>
 void visit_quadrant(double a, double b, Visit visit) {
   const long long top = std::llround(b);
   const long long right = std::llround(a);
-  auto outside = [a, b](double x, double y) { return b * b * x * x + a * a * y * y - a * a * b * b; };
+  auto outside = [a, b](double x, double y) {
+    return b * b * x * x + a * a * y * y - a * a * b * b;
+  };
   long long x = 0;
   long long y = top;
   // Region where the outline is flatter than 45 degrees: one step right each time.
@@ -193,10 +239,10 @@ void Painter::reset_window() { window_.reset(); }
 
 PixelPoint Painter::to_device(float x, float y) const {
   if (window_) {
-    const float scale_x = static_cast<float>(viewport_.right - viewport_.left) /
-                          (window_->right - window_->left);
-    const float scale_y = static_cast<float>(viewport_.bottom - viewport_.top) /
-                          (window_->bottom - window_->top);
+    const float scale_x =
+        static_cast<float>(viewport_.right - viewport_.left) / (window_->right - window_->left);
+    const float scale_y =
+        static_cast<float>(viewport_.bottom - viewport_.top) / (window_->bottom - window_->top);
     const float device_x = static_cast<float>(viewport_.left) + (x - window_->left) * scale_x;
     const float device_y = static_cast<float>(viewport_.top) + (y - window_->top) * scale_y;
     return {clamp_coordinate(device_x), clamp_coordinate(device_y)};
@@ -238,14 +284,18 @@ int Painter::point_read(float x, float y) const {
 
 // --- lines ---
 
-void Painter::raster_line(PixelPoint from, PixelPoint to, std::uint8_t value,
-                          std::uint16_t style, long long& style_index) {
+void Painter::raster_line(PixelPoint from, PixelPoint to, std::uint8_t value, std::uint16_t style,
+                          long long& style_index) {
   const long long length = std::max(std::llabs(to.x - from.x), std::llabs(to.y - from.y));
-  const long long first_index = style_index;
+  long long first_index = style_index;
   style_index += length + 1;
   const bool far_off = std::llabs(from.x) > raster_limit || std::llabs(from.y) > raster_limit ||
                        std::llabs(to.x) > raster_limit || std::llabs(to.y) > raster_limit;
-  if (far_off && !clip_to_raster_box(from, to)) return;
+  if (far_off) {
+    const PixelPoint original = from;
+    if (!clip_to_raster_box(from, to)) return;
+    first_index += std::max(std::llabs(from.x - original.x), std::llabs(from.y - original.y));
+  }
 
   const long long dx = to.x - from.x;
   const long long dy = to.y - from.y;
@@ -274,15 +324,36 @@ void Painter::raster_line(PixelPoint from, PixelPoint to, std::uint8_t value,
     first = std::max(first, major_start - high);
     last = std::min(last, major_start - low);
   }
-  for (long long i = first; i <= last; ++i) {
-    if (!style_bit(style, first_index + i)) continue;
-    const long long along = major_start + direction * i;
-    const long long across = minor_start + floor_divide(2 * i * minor_delta + major, 2 * major);
-    if (x_major) {
-      plot(along, across, value);
-    } else {
-      plot(across, along, value);
-    }
+  if (first > last) return;
+  // across(i) = minor_start + floor((2 i minor_delta + major) / (2 major)), kept as a
+  // quotient and remainder and stepped without dividing; |minor_delta| <= major, so the
+  // quotient moves by at most one a step.
+  const long long denominator = 2 * major;
+  const long long numerator = 2 * first * minor_delta + major;
+  long long quotient = floor_divide(numerator, denominator);
+  long long remainder = numerator - quotient * denominator;
+  const long long increment = 2 * minor_delta;
+  LineSteps steps;
+  steps.pixels = bitmap_->row(0);
+  steps.stride = bitmap_->width();
+  steps.minor_low = x_major ? viewport_.top : viewport_.left;
+  steps.minor_high = x_major ? viewport_.bottom : viewport_.right;
+  steps.first = first;
+  steps.last = last;
+  steps.major_start = major_start;
+  steps.direction = direction;
+  steps.minor_start = minor_start;
+  steps.quotient = quotient;
+  steps.remainder = remainder;
+  steps.increment = increment;
+  steps.denominator = denominator;
+  steps.style = style;
+  steps.style_start = first_index;
+  steps.value = value;
+  if (x_major) {
+    step_line<true>(steps);
+  } else {
+    step_line<false>(steps);
   }
 }
 
@@ -296,9 +367,7 @@ void Painter::draw_shape(PixelPoint from, PixelPoint to, const LineOptions& opti
   const std::uint8_t value = pixel_value(options.colour.value_or(top_colour_));
   long long style_index = 0;
   switch (options.shape) {
-    case LineShape::line:
-      raster_line(from, to, value, options.style, style_index);
-      break;
+    case LineShape::line: raster_line(from, to, value, options.style, style_index); break;
     case LineShape::box:
       if (from.x == to.x || from.y == to.y) {
         raster_line(from, to, value, options.style, style_index);
@@ -348,8 +417,7 @@ void Painter::circle(float x, float y, float radius, const CircleOptions& option
   }
   for (const std::optional<float>& angle : {options.start_radians, options.end_radians}) {
     if (angle && !(std::fabs(*angle) <= two_pi)) {
-      illegal_function_call("circle angle " + std::to_string(*angle) +
-                            " is outside -2 pi to 2 pi");
+      illegal_function_call("circle angle " + std::to_string(*angle) + " is outside -2 pi to 2 pi");
     }
   }
   const PixelPoint centre = to_device(x, y);
@@ -384,8 +452,8 @@ void Painter::circle(float x, float y, float radius, const CircleOptions& option
       return;
     }
     // The angle of the outline point on the unsquashed circle.
-    const double angle = std::atan2(static_cast<double>(dy) * radius_x,
-                                    static_cast<double>(dx) * radius_y);
+    const double angle =
+        std::atan2(static_cast<double>(dy) * radius_x, static_cast<double>(dx) * radius_y);
     if (on_arc(angle, start, end)) plot(centre.x + dx, centre.y - dy, value);
     if (on_arc(pi - angle, start, end)) plot(centre.x - dx, centre.y - dy, value);
     if (on_arc(pi + angle, start, end)) plot(centre.x - dx, centre.y + dy, value);
@@ -437,11 +505,11 @@ void Painter::paint_pixels(PixelPoint seed, int fill_colour, int border_colour) 
   const int top = viewport_.top;
   const int width = viewport_.right - viewport_.left + 1;
   const int height = viewport_.bottom - viewport_.top + 1;
-  std::vector<std::uint8_t> filled(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-  auto fillable = [&](int column, int row) {
-    return bitmap_->row(row + top)[column + left] != border &&
-           filled[static_cast<std::size_t>(row) * static_cast<std::size_t>(width) +
-                  static_cast<std::size_t>(column)] == 0;
+  std::vector<std::uint8_t> filled(
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  auto pixels_of = [&](int row) { return bitmap_->row(row + top) + left; };
+  auto marks_of = [&](int row) {
+    return filled.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
   };
   struct Seed {
     int column;
@@ -452,20 +520,23 @@ void Painter::paint_pixels(PixelPoint seed, int fill_colour, int border_colour) 
   while (!seeds.empty()) {
     const Seed current = seeds.back();
     seeds.pop_back();
-    if (!fillable(current.column, current.row)) continue;
+    std::uint8_t* pixels = pixels_of(current.row);
+    std::uint8_t* marks = marks_of(current.row);
+    auto fillable = [&](int column) { return pixels[column] != border && marks[column] == 0; };
+    if (!fillable(current.column)) continue;
     int run_left = current.column;
     int run_right = current.column;
-    while (run_left > 0 && fillable(run_left - 1, current.row)) --run_left;
-    while (run_right < width - 1 && fillable(run_right + 1, current.row)) ++run_right;
-    std::uint8_t* pixels = bitmap_->row(current.row + top) + left;
-    std::uint8_t* marks = filled.data() + static_cast<std::size_t>(current.row) * static_cast<std::size_t>(width);
+    while (run_left > 0 && fillable(run_left - 1)) --run_left;
+    while (run_right < width - 1 && fillable(run_right + 1)) ++run_right;
     std::fill(pixels + run_left, pixels + run_right + 1, fill);
     std::fill(marks + run_left, marks + run_right + 1, std::uint8_t{1});
     for (const int row : {current.row - 1, current.row + 1}) {
       if (row < 0 || row >= height) continue;
+      const std::uint8_t* next_pixels = pixels_of(row);
+      const std::uint8_t* next_marks = marks_of(row);
       bool in_run = false;
       for (int column = run_left; column <= run_right; ++column) {
-        const bool open = fillable(column, row);
+        const bool open = next_pixels[column] != border && next_marks[column] == 0;
         if (open && !in_run) seeds.push_back({column, row});
         in_run = open;
       }
@@ -513,27 +584,38 @@ void Painter::put_block(float x, float y, const BlockImage& block, PutAction act
                           " does not fit on the screen");
   }
   const int mask = (1 << bits_per_pixel_) - 1;
+  const int bits = bits_per_pixel_;
   // The columns of the block that fall inside the viewport.
   const int first_column = static_cast<int>(std::max<long long>(0, viewport_.left - corner.x));
   const int last_column =
       static_cast<int>(std::min<long long>(width - 1, viewport_.right - corner.x));
-  for (int row = 0; row < height; ++row) {
-    const long long screen_y = corner.y + row;
-    if (screen_y < viewport_.top || screen_y > viewport_.bottom) continue;
-    std::uint8_t* pixels = bitmap_->row(static_cast<int>(screen_y)) + corner.x;
-    for (int column = first_column; column <= last_column; ++column) {
-      const int source = image.pixel(column, row);
-      const int screen = pixels[column] & mask;
-      int result = source;
-      switch (action) {
-        case PutAction::pset: result = source; break;
-        case PutAction::preset: result = source ^ mask; break;
-        case PutAction::bitwise_and: result = source & screen; break;
-        case PutAction::bitwise_or: result = source | screen; break;
-        case PutAction::bitwise_xor: result = source ^ screen; break;
+  const std::size_t row_bytes = static_cast<std::size_t>(image.bytes_per_row());
+  auto combine_rows = [&](auto combine) {
+    for (int row = 0; row < height; ++row) {
+      const long long screen_y = corner.y + row;
+      if (screen_y < viewport_.top || screen_y > viewport_.bottom) continue;
+      std::uint8_t* pixels = bitmap_->row(static_cast<int>(screen_y)) + corner.x;
+      const std::uint8_t* source = image.bytes().data() + BlockImage::header_bytes +
+                                   static_cast<std::size_t>(row) * row_bytes;
+      for (int column = first_column; column <= last_column; ++column) {
+        const int bit = column * bits;
+        const int value = (source[bit >> 3] >> (8 - bits - (bit & 7))) & mask;
+        pixels[column] = static_cast<std::uint8_t>(combine(value, pixels[column] & mask) & mask);
       }
-      pixels[column] = static_cast<std::uint8_t>(result & mask);
     }
+  };
+  switch (action) {
+    case PutAction::pset: combine_rows([](int source, int) { return source; }); break;
+    case PutAction::preset: combine_rows([mask](int source, int) { return source ^ mask; }); break;
+    case PutAction::bitwise_and:
+      combine_rows([](int source, int screen) { return source & screen; });
+      break;
+    case PutAction::bitwise_or:
+      combine_rows([](int source, int screen) { return source | screen; });
+      break;
+    case PutAction::bitwise_xor:
+      combine_rows([](int source, int screen) { return source ^ screen; });
+      break;
   }
 }
 

@@ -138,8 +138,7 @@ class Painter {
 
   // A line between two device pixels, both ends drawn, clipped to the viewport, the
   // first pixel on bit 15 of the style. Does not move the last point.
-  void draw_line_pixels(PixelPoint from, PixelPoint to, int colour,
-                        std::uint16_t style = 0xFFFF);
+  void draw_line_pixels(PixelPoint from, PixelPoint to, int colour, std::uint16_t style = 0xFFFF);
   void paint_pixels(PixelPoint seed, int fill_colour, int border_colour);
 
   // The colour number as stored in a pixel: 0-255 reduced to the mode's bits; anything

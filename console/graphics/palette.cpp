@@ -5,18 +5,30 @@
 namespace console::graphics {
 namespace {
 
-constexpr std::array<Rgb, 16> classic_colours = {{
-    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+constexpr std::array<RgbColour, 16> classic_colours = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
 }};
 
 // Colour numbers of attributes 1-3 in the 320x200 mode, by colour set; the bright forms
 // are 8 higher.
 constexpr std::array<std::array<int, 3>, 2> colour_set_numbers = {{{2, 4, 6}, {3, 5, 7}}};
 
-Rgb four_colour_rgb(int attribute, int background_colour, int colour_set, bool bright) {
+RgbColour four_colour_rgb(int attribute, int background_colour, int colour_set, bool bright) {
   attribute &= 3;
   if (attribute == 0) return classic_colour(background_colour);
   const int number = colour_set_numbers[static_cast<std::size_t>(colour_set & 1)]
@@ -26,11 +38,11 @@ Rgb four_colour_rgb(int attribute, int background_colour, int colour_set, bool b
 
 }  // namespace
 
-Rgb classic_colour(int colour_number) {
+RgbColour classic_colour(int colour_number) {
   return classic_colours[static_cast<std::size_t>(colour_number & 15)];
 }
 
-Rgb ega_colour(int colour_value) {
+RgbColour ega_colour(int colour_value) {
   const int value = colour_value & 63;
   auto channel = [value](int primary_bit, int secondary_bit) {
     int level = 0;
@@ -43,18 +55,13 @@ Rgb ega_colour(int colour_value) {
 
 bool StereoBoard::write_port(int port, int value) {
   switch (port) {
-    case mode_control_port:
-      four_colour_mode = (value & 0xFF) == 0x8A;
-      return true;
-    case colour_select_port:
-      colour_select = value & 0x3F;
-      return true;
+    case mode_control_port: four_colour_mode = (value & 0xFF) == 0x8A; return true;
+    case colour_select_port: colour_select = value & 0x3F; return true;
     case plane_select_port:
       if ((value & 0xFF) == 0x60) second_plane_selected = true;
       if ((value & 0xFF) == 0x20) second_plane_selected = false;
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -63,16 +70,15 @@ void PaletteState::select_graphics_colour(int background, int palette_number) {
   colour_set = palette_number & 1;  // two's complement keeps -1 odd
 }
 
-Rgb stereo_board_colour(bool on_first_plane, bool on_second_plane, int colour_select) {
+RgbColour stereo_board_colour(bool on_first_plane, bool on_second_plane, int colour_select) {
   const int attribute = (on_first_plane ? 1 : 0) + (on_second_plane ? 2 : 0);
   return four_colour_rgb(attribute, colour_select & 15, (colour_select >> 5) & 1,
                          (colour_select & 0x10) != 0);
 }
 
-Rgb attribute_rgb(ScreenMode mode, int attribute, const PaletteState& state) {
+RgbColour attribute_rgb(ScreenMode mode, int attribute, const PaletteState& state) {
   switch (mode) {
-    case ScreenMode::text:
-      return classic_colour(attribute);
+    case ScreenMode::text: return classic_colour(attribute);
     case ScreenMode::colour_320x200:
       return four_colour_rgb(attribute, state.background_colour, state.colour_set,
                              state.bright_colours);

@@ -18,25 +18,25 @@
 
 namespace console::graphics {
 
-struct Rgb {
+struct RgbColour {
   std::uint8_t red = 0;
   std::uint8_t green = 0;
   std::uint8_t blue = 0;
 
-  // 0xRRGGBB
+  // 0xRRGGBB, the form of console::Rgb
   constexpr std::uint32_t packed() const {
     return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
   }
-  friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+  friend constexpr bool operator==(const RgbColour&, const RgbColour&) = default;
 };
 
 // The 16 colours: 0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown, 7 white,
 // 8 grey and 9-15 the bright forms.
-Rgb classic_colour(int colour_number);  // colour_number AND 15
+RgbColour classic_colour(int colour_number);  // colour_number AND 15
 
 // One of the 64 colours of the 640x350 mode: bits 5..0 are r g b R G B; a capital
 // (primary) bit adds 0xAA to its channel, a small (secondary) bit 0x55.
-Rgb ega_colour(int colour_value);  // colour_value AND 63
+RgbColour ega_colour(int colour_value);  // colour_value AND 63
 
 // The 64-colour value each attribute shows after the mode is set: 0-5 as themselves,
 // 6 brown (20), 7 light grey, 8-15 the bright colours 56-63.
@@ -82,11 +82,11 @@ struct PaletteState {
 // The RGB colour of `attribute` in `mode`. In 640x200 with the stereo board's
 // four-colour mode on, the attribute is the pixel's plane bits: bit 0 the first plane,
 // bit 1 the second (see stereo_board_picture).
-Rgb attribute_rgb(ScreenMode mode, int attribute, const PaletteState& state);
+RgbColour attribute_rgb(ScreenMode mode, int attribute, const PaletteState& state);
 
 // The stereo board's colour for a pixel set on the first plane, the second, both or
 // neither, with the board's current colour select.
-Rgb stereo_board_colour(bool on_first_plane, bool on_second_plane, int colour_select);
+RgbColour stereo_board_colour(bool on_first_plane, bool on_second_plane, int colour_select);
 
 // The picture the board shows: attribute = (first plane pixel AND 1) +
 // 2 x (second plane pixel AND 1). Both planes must be the same size; the result has the

@@ -8,10 +8,10 @@
 namespace console::graphics {
 
 enum class ScreenMode : int {
-  text = 0,             // text only; no pixels to draw on
-  colour_320x200 = 1,   // 4 colours: background plus one of two three-colour sets
-  mono_640x200 = 2,     // 2 colours: black and white
-  ega_640x350 = 9,      // 16 attributes, each one of 64 colours
+  text = 0,            // text only; no pixels to draw on
+  colour_320x200 = 1,  // 4 colours: background plus one of two three-colour sets
+  mono_640x200 = 2,    // 2 colours: black and white
+  ega_640x350 = 9,     // 16 attributes, each one of 64 colours
 };
 
 struct ModeGeometry {

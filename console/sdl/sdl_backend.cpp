@@ -1,11 +1,12 @@
 // The SDL2 window back-end.
 //
 // Picture: the console composes its frame; render_shown scales it in software into the
-// largest 4:3 rectangle of the window's drawable area, so the window's pixels are the
-// headless screenshot's pixels at the same size. The result goes into a streaming
-// texture that is copied 1:1, black bars around it. A redraw happens only when the
-// console's generation changes or the blink phase flips (250 ms each way), and a
-// redraw whose composed frame equals the one on screen is not presented at all, so an
+// largest 4:3 rectangle of the window, black bars around it, so the window's pixels are
+// the headless screenshot's pixels at the same size. The picture goes to the window
+// surface (no GPU work: on machines without one a renderer would cost a software
+// rasterizer pass per frame). A redraw happens only when the console's generation
+// changes or the blink phase flips (250 ms each way), and then only the part of the
+// picture whose active pixels changed is redrawn and sent, so a blinking cursor in an
 // idle window costs next to nothing.
 //
 // Time: all waits sleep in SDL_WaitEventTimeout, never longer than the next blink flip;
@@ -23,16 +24,18 @@
 #include "console/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <cstdio>
 #include <deque>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
-#include <cstdio>
 
 #include "console/cp437.h"
 
@@ -157,11 +160,6 @@ SDL_Rect picture_rectangle(int width, int height) {
   return rectangle;
 }
 
-bool same_frame(const Frame& a, const Frame& b) {
-  return a.border == b.border && a.active.width == b.active.width && a.active.height == b.active.height &&
-         a.active.pixels == b.active.pixels;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -169,18 +167,28 @@ bool same_frame(const Frame& a, const Frame& b) {
 
 struct SdlBackend::Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int texture_width = 0;
-  int texture_height = 0;
 
   const FrameSource* source = nullptr;
   bool redraw_needed = true;  // the window was resized, exposed or given a new source
   bool shown_blink_visible = true;
   std::uint64_t shown_generation = 0;
-  Frame frame;
-  Frame shown_frame;
-  Image picture;
+  // A generation composed in both blink phases without a difference.
+  std::uint64_t unblinking_generation = ~std::uint64_t{0};
+  Frame frame;        // composed, not yet shown
+  Frame shown_frame;  // what the window shows
+  Image picture;      // shown_frame as rendered into the picture rectangle
+  SDL_Rect picture_area{0, 0, 0, 0};
+  // For each picture pixel, the index of the active pixel it shows (or outside_active
+  // in the border), found by rendering a frame of indexes with render_shown itself; and
+  // the active column and row of each picture column and row. They let a small change
+  // (the cursor, a blinking character) be redrawn alone, pixel for pixel as render_shown
+  // would draw it.
+  static constexpr Rgb outside_active = 0xFFFFFFFFu;
+  std::vector<Rgb> source_index;
+  std::vector<int> source_column;
+  std::vector<int> source_row;
+  int map_active_width = 0;
+  int map_active_height = 0;
   double last_redraw_ms = -1e9;
 
   std::uint64_t start_counter = 0;
@@ -188,19 +196,20 @@ struct SdlBackend::Window {
   int empty_polls = 0;
 
   explicit Window(const WindowOptions& options) {
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The window system's own framebuffer (shared memory on X11), not SDL's emulation
+    // of it through a GPU texture: only the changed rectangles travel.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
     start_counter = SDL_GetPerformanceCounter();
     counter_ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     const int scale = std::max(1, options.scale);
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                               shown_width * scale, shown_height * scale, flags);
-    if (window != nullptr) renderer = SDL_CreateRenderer(window, -1, 0);
-    if (window == nullptr || renderer == nullptr) {
+    if (window == nullptr) {
       const std::string error = SDL_GetError();
       close();
       throw std::runtime_error("cannot open a window: " + error);
@@ -208,7 +217,7 @@ struct SdlBackend::Window {
     SDL_SetWindowMinimumSize(window, shown_width / 4, shown_height / 4);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     SDL_StartTextInput();
-    present_black();
+    redraw_if_changed();
   }
 
   ~Window() { close(); }
@@ -216,11 +225,7 @@ struct SdlBackend::Window {
   Window& operator=(const Window&) = delete;
 
   void close() {
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
     if (window != nullptr) SDL_DestroyWindow(window);
-    texture = nullptr;
-    renderer = nullptr;
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
   }
@@ -236,57 +241,151 @@ struct SdlBackend::Window {
     return (std::floor(time_ms / blink_phase_ms) + 1) * blink_phase_ms;
   }
 
-  void present_black() {
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-  }
-
   // Shows the console's current picture when it may have changed.
   void redraw_if_changed() {
     const double now = now_ms();
     last_redraw_ms = now;
-    if (source == nullptr) {
-      if (redraw_needed) present_black();
-      redraw_needed = false;
-      return;
-    }
     const bool blink_visible = blink_visible_at(now);
-    const std::uint64_t generation = source->generation();
+    const std::uint64_t generation = source != nullptr ? source->generation() : 0;
     if (!redraw_needed && generation == shown_generation && blink_visible == shown_blink_visible) return;
+    // A picture whose two blink phases looked the same has nothing that blinks.
+    if (!redraw_needed && generation == shown_generation && generation == unblinking_generation) return;
+    const bool blink_flipped = generation == shown_generation && blink_visible != shown_blink_visible;
     shown_generation = generation;
     shown_blink_visible = blink_visible;
-    source->compose(frame, blink_visible);
-    if (!redraw_needed && same_frame(frame, shown_frame)) return;  // nothing blinks
-    redraw_needed = false;
-    std::swap(frame, shown_frame);
-    static int presents = 0; if (++presents % 10 == 0) fprintf(stderr, "presents %d at %.0f\n", presents, now);
-    present(shown_frame);
-  }
-
-  void present(const Frame& shown) {
-    int output_width = 0;
-    int output_height = 0;
-    SDL_GetRendererOutputSize(renderer, &output_width, &output_height);
-    const SDL_Rect target = picture_rectangle(output_width, output_height);
-    SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (target.w > 0 && target.h > 0 && ensure_texture(target.w, target.h)) {
-      render_shown(shown, picture, target.w, target.h);
-      SDL_UpdateTexture(texture, nullptr, picture.pixels.data(), picture.width * static_cast<int>(sizeof(Rgb)));
-      SDL_RenderCopy(renderer, texture, nullptr, &target);
+    if (source != nullptr) {
+      source->compose(frame, blink_visible);
+    } else {
+      frame = Frame{};  // black until there is a console to show
     }
-    SDL_RenderPresent(renderer);
+    SDL_Surface* surface = SDL_GetWindowSurface(window);
+    if (surface == nullptr) return;
+    const SDL_Rect area = picture_rectangle(surface->w, surface->h);
+    const bool same_layout = !redraw_needed && area.w == picture_area.w && area.h == picture_area.h &&
+                             area.x == picture_area.x && area.y == picture_area.y &&
+                             frame.border == shown_frame.border &&
+                             frame.active.width == shown_frame.active.width &&
+                             frame.active.height == shown_frame.active.height;
+    redraw_needed = false;
+    if (same_layout) {
+      const bool changed = redraw_changes(surface);
+      if (!changed && blink_flipped) unblinking_generation = generation;
+    } else {
+      picture_area = area;
+      std::swap(frame, shown_frame);
+      redraw_all(surface);
+    }
   }
 
-  bool ensure_texture(int width, int height) {
-    if (texture != nullptr && texture_width == width && texture_height == height) return true;
-    if (texture != nullptr) SDL_DestroyTexture(texture);
-    // RGB888 is 0x00RRGGBB in a 32-bit word: the layout of Rgb.
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, width, height);
-    texture_width = texture != nullptr ? width : 0;
-    texture_height = texture != nullptr ? height : 0;
-    return texture != nullptr;
+  void redraw_all(SDL_Surface* surface) {
+    if (picture_area.w <= 0 || picture_area.h <= 0) return;
+    render_shown(shown_frame, picture, picture_area.w, picture_area.h);
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
+    copy_to_surface(surface, SDL_Rect{0, 0, picture.width, picture.height});
+    SDL_UpdateWindowSurface(window);
+  }
+
+  // Redraws the part of the picture that shows the active pixels that changed; false
+  // when nothing changed.
+  bool redraw_changes(SDL_Surface* surface) {
+    const Image& now = frame.active;
+    const Image& before = shown_frame.active;
+    int first_x = now.width;
+    int last_x = -1;
+    int first_y = now.height;
+    int last_y = -1;
+    for (int y = 0; y < now.height; ++y) {
+      const Rgb* row_now = &now.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
+      const Rgb* row_before = &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
+      if (std::equal(row_now, row_now + now.width, row_before)) continue;
+      first_y = std::min(first_y, y);
+      last_y = y;
+      int x = 0;
+      while (row_now[x] == row_before[x]) ++x;
+      first_x = std::min(first_x, x);
+      x = now.width - 1;
+      while (row_now[x] == row_before[x]) --x;
+      last_x = std::max(last_x, x);
+    }
+    std::swap(frame, shown_frame);
+    if (last_y < 0) return false;  // nothing to present
+    ensure_source_map();
+    SDL_Rect changed{picture.width, picture.height, 0, 0};
+    int right = -1;
+    int bottom = -1;
+    for (int x = 0; x < picture.width; ++x) {
+      const int column = source_column[static_cast<std::size_t>(x)];
+      if (column < first_x || column > last_x) continue;
+      changed.x = std::min(changed.x, x);
+      right = x;
+    }
+    for (int y = 0; y < picture.height; ++y) {
+      const int row = source_row[static_cast<std::size_t>(y)];
+      if (row < first_y || row > last_y) continue;
+      changed.y = std::min(changed.y, y);
+      bottom = y;
+    }
+    if (right < 0 || bottom < 0) return true;  // too small to show at this size
+    changed.w = right - changed.x + 1;
+    changed.h = bottom - changed.y + 1;
+    const Rgb* active = shown_frame.active.pixels.data();
+    for (int y = changed.y; y <= bottom; ++y) {
+      const std::size_t row_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
+      for (int x = changed.x; x <= right; ++x) {
+        const Rgb index = source_index[row_start + static_cast<std::size_t>(x)];
+        picture.pixels[row_start + static_cast<std::size_t>(x)] =
+            index == outside_active ? shown_frame.border : active[index];
+      }
+    }
+    copy_to_surface(surface, changed);
+    SDL_Rect on_window{changed.x + picture_area.x, changed.y + picture_area.y, changed.w, changed.h};
+    SDL_UpdateWindowSurfaceRects(window, &on_window, 1);
+    return true;
+  }
+
+  void ensure_source_map() {
+    const Image& active = shown_frame.active;
+    if (static_cast<int>(source_column.size()) == picture.width &&
+        static_cast<int>(source_row.size()) == picture.height && map_active_width == active.width &&
+        map_active_height == active.height) {
+      return;
+    }
+    Frame indexes;
+    indexes.border = outside_active;
+    indexes.active.resize(active.width, active.height);
+    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i) indexes.active.pixels[i] = static_cast<Rgb>(i);
+    Image map;
+    render_shown(indexes, map, picture.width, picture.height);
+    source_index = std::move(map.pixels);
+    // Nearest-neighbour scaling maps columns and rows separately: the middle row and
+    // column of the picture give the mapping of every column and row.
+    source_column.assign(static_cast<std::size_t>(picture.width), -1);
+    source_row.assign(static_cast<std::size_t>(picture.height), -1);
+    const std::size_t width = static_cast<std::size_t>(picture.width);
+    for (int x = 0; x < picture.width; ++x) {
+      const Rgb index = source_index[static_cast<std::size_t>(picture.height / 2) * width + static_cast<std::size_t>(x)];
+      if (index != outside_active) source_column[static_cast<std::size_t>(x)] = static_cast<int>(index % static_cast<Rgb>(active.width));
+    }
+    for (int y = 0; y < picture.height; ++y) {
+      const Rgb index = source_index[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(picture.width / 2)];
+      if (index != outside_active) source_row[static_cast<std::size_t>(y)] = static_cast<int>(index / static_cast<Rgb>(active.width));
+    }
+    map_active_width = active.width;
+    map_active_height = active.height;
+  }
+
+  // Copies a rectangle of the picture onto the window surface, converting when the
+  // surface is not 0x00RRGGBB words.
+  void copy_to_surface(SDL_Surface* surface, const SDL_Rect& part) {
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    auto* target = static_cast<Uint8*>(surface->pixels) +
+                   static_cast<std::ptrdiff_t>(part.y + picture_area.y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(part.x + picture_area.x) * surface->format->BytesPerPixel;
+    const Rgb* from = &picture.pixels[static_cast<std::size_t>(part.y) * static_cast<std::size_t>(picture.width) +
+                                      static_cast<std::size_t>(part.x)];
+    SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, from, picture.width * static_cast<int>(sizeof(Rgb)),
+                      surface->format->format, target, surface->pitch);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
 
   void toggle_fullscreen() {
@@ -345,13 +444,39 @@ struct SdlBackend::Window {
     const double until_flip = next_blink_flip_ms(now) - now;
     const int timeout_ms = std::max(1, static_cast<int>(std::ceil(std::min(limit_ms, until_flip))));
     SDL_Event event;
-    static int sleeps = 0; if (++sleeps % 100 == 0) fprintf(stderr, "sleeps %d at %.0f timeout %d\n", sleeps, now, timeout_ms);
     if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event, keys);
   }
 };
 
 // ---------------------------------------------------------------------------------------
 // The speaker: a queue of tones and the audio callback that plays them.
+
+namespace {
+
+// Sends standard error to /dev/null for its lifetime.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
+    if (null_device >= 0) close(null_device);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+}  // namespace
 
 struct SdlBackend::Speaker {
   static constexpr int sample_rate = 44100;
@@ -384,6 +509,9 @@ struct SdlBackend::Speaker {
   double gain = 0;   // the ramped amplitude, 0-1
 
   Speaker() {
+    // Sound libraries report a missing device on standard error (ALSA does, at
+    // length); a run without sound is an ordinary case and prints nothing.
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;  // no audio: a silent run
     SDL_AudioSpec wanted{};
     wanted.freq = sample_rate;
@@ -442,6 +570,11 @@ struct SdlBackend::Speaker {
     auto* samples = reinterpret_cast<float*>(stream);
     const int count = length / static_cast<int>(sizeof(float));
     std::lock_guard<std::mutex> lock(speaker->mutex);
+    if (!speaker->current && speaker->queue.empty() && speaker->gain == 0) {
+      std::fill(samples, samples + count, 0.0f);  // an idle line: nothing to compute
+      speaker->idle_samples += count;
+      return;
+    }
     for (int i = 0; i < count; ++i) samples[i] = speaker->next_sample();
   }
 
@@ -502,6 +635,7 @@ SdlBackend::~SdlBackend() {
 void SdlBackend::attach(const FrameSource* source) {
   window_->source = source;
   window_->redraw_needed = true;
+  window_->unblinking_generation = ~std::uint64_t{0};
 }
 
 double SdlBackend::now_ms() { return window_->now_ms(); }

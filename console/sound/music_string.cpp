@@ -15,6 +15,10 @@ namespace {
 constexpr int largest_dots = 10;
 constexpr long long largest_number = 1'000'000'000;
 
+constexpr const char* variables_not_supported =
+    "substrings and variables (X, =) are not supported; format the number into the string, "
+    "as in \"N\" + number";
+
 // Semitone of each note letter from C.
 constexpr std::array<int, 7> letter_semitones = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
 
@@ -37,7 +41,8 @@ class MusicStringRun {
         case 'N': {
           const long long note = required_number("N needs a note number");
           const int dots = read_dots(command_position);
-          if (note < 0 || note > 84) fail("note number " + std::to_string(note) + " is outside 0-84", command_position);
+          if (note < 0 || note > 84)
+            fail("note number " + std::to_string(note) + " is outside 0-84", command_position);
           if (note == 0) {
             rest(state_.length, dots);
           } else {
@@ -47,7 +52,8 @@ class MusicStringRun {
         }
         case 'O': {
           const long long octave = required_number("O needs an octave number");
-          if (octave < 0 || octave > 6) fail("octave " + std::to_string(octave) + " is outside 0-6", command_position);
+          if (octave < 0 || octave > 6)
+            fail("octave " + std::to_string(octave) + " is outside 0-6", command_position);
           state_.octave = static_cast<int>(octave);
           break;
         }
@@ -55,20 +61,23 @@ class MusicStringRun {
         case '>': state_.octave = std::min(6, state_.octave + 1); break;
         case 'L': {
           const long long length = required_number("L needs a length");
-          if (length < 1 || length > 64) fail("length " + std::to_string(length) + " is outside 1-64", command_position);
+          if (length < 1 || length > 64)
+            fail("length " + std::to_string(length) + " is outside 1-64", command_position);
           state_.length = static_cast<int>(length);
           break;
         }
         case 'P': {
           const long long length = required_number("P needs a length");
           const int dots = read_dots(command_position);
-          if (length < 0 || length > 64) fail("rest length " + std::to_string(length) + " is outside 1-64", command_position);
+          if (length < 0 || length > 64)
+            fail("rest length " + std::to_string(length) + " is outside 1-64", command_position);
           if (length > 0) rest(static_cast<int>(length), dots);
           break;
         }
         case 'T': {
           const long long tempo = required_number("T needs a tempo");
-          if (tempo < 32 || tempo > 255) fail("tempo " + std::to_string(tempo) + " is outside 32-255", command_position);
+          if (tempo < 32 || tempo > 255)
+            fail("tempo " + std::to_string(tempo) + " is outside 32-255", command_position);
           state_.tempo = static_cast<int>(tempo);
           break;
         }
@@ -87,8 +96,7 @@ class MusicStringRun {
           break;
         }
         case 'X':
-        case '=':
-          fail("substrings and variables (X, =) are not supported; put the text or number into the string itself", command_position);
+        case '=': fail(variables_not_supported, command_position);
         default:
           fail(std::string("unknown command '") + text_[command_position] + "'", command_position);
       }
@@ -118,13 +126,14 @@ class MusicStringRun {
 
   [[noreturn]] void fail(const std::string& problem, std::size_t position) const {
     throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: music string \"" + std::string(text_) + "\": " +
-                           problem + " at character " + std::to_string(position + 1));
+                       "Illegal function call: music string \"" + std::string(text_) +
+                           "\": " + problem + " at character " + std::to_string(position + 1));
   }
 
   std::optional<long long> number() {
     skip_blanks();
-    if (at_end() || !std::isdigit(static_cast<unsigned char>(text_[position_]))) return std::nullopt;
+    if (at_end() || !std::isdigit(static_cast<unsigned char>(text_[position_])))
+      return std::nullopt;
     long long value = 0;
     while (!at_end() && std::isdigit(static_cast<unsigned char>(text_[position_]))) {
       value = std::min(largest_number, value * 10 + (text_[position_] - '0'));
@@ -135,14 +144,18 @@ class MusicStringRun {
 
   long long required_number(const std::string& problem) {
     const std::optional<long long> found = number();
-    if (!found) fail(problem, position_);
+    if (!found) {
+      if (!at_end() && text_[position_] == '=') fail(variables_not_supported, position_);
+      fail(problem, position_);
+    }
     return *found;
   }
 
   int read_dots(std::size_t command_position) {
     int dots = 0;
     while (next_is('.')) ++dots;
-    if (dots > largest_dots) fail("more than " + std::to_string(largest_dots) + " dots", command_position);
+    if (dots > largest_dots)
+      fail("more than " + std::to_string(largest_dots) + " dots", command_position);
     return dots;
   }
 
@@ -155,12 +168,14 @@ class MusicStringRun {
     }
     int length = state_.length;
     if (const std::optional<long long> own_length = number()) {
-      if (*own_length < 1 || *own_length > 64) fail("note length " + std::to_string(*own_length) + " is outside 1-64", command_position);
+      if (*own_length < 1 || *own_length > 64)
+        fail("note length " + std::to_string(*own_length) + " is outside 1-64", command_position);
       length = static_cast<int>(*own_length);
     }
     const int dots = read_dots(command_position);
     const int note = state_.octave * 12 + semitone + 1;
-    if (note < 1 || note > 84) fail("the note is outside the lowest and highest notes", command_position);
+    if (note < 1 || note > 84)
+      fail("the note is outside the lowest and highest notes", command_position);
     play(note, length, dots);
   }
 

@@ -13,7 +13,9 @@
 // A note lasts (240 / tempo) / length seconds, so tempo 120, length 4 is 500 ms. Middle C
 // is the first note of octave 3 (N37) and A 440 Hz is N46. Letters may be small or
 // capital; blanks and semicolons are ignored. A bad command throws a RuntimeError
-// (illegal function call) after the entries before it have been produced.
+// (illegal function call) after the entries before it have been produced. Whether the
+// caller waits (MF) or only waits for room in the queue (MB) is state().background after
+// the string.
 #pragma once
 
 #include <string_view>

@@ -61,6 +61,13 @@ TEST(LineInput, BadNumberIsAskedAgain) {
   EXPECT_EQ(h.row(3), "VALUE?  42");
 }
 
+TEST(LineInput, NumberBeyondSinglePrecisionIsAskedAgain) {
+  Harness h("1e39\\r-3.5e38\\r7\\r");
+  EXPECT_EQ(h.console.input_number("N"), 7.0f);
+  EXPECT_EQ(h.row(2), "?Redo from start");
+  EXPECT_EQ(h.row(4), "?Redo from start");
+}
+
 TEST(Keyboard, PollReturnsExtendedKeysAsTwoCharacters) {
   Harness h("{up}a");
   std::string key;

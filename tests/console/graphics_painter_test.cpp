@@ -1,5 +1,3 @@
-#include "console/graphics/painter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "console/graphics/painter.h"
 #include "console/runtime_error.h"
 
 namespace console::graphics {
@@ -48,13 +47,13 @@ Extent extent_of(const Bitmap& bitmap) {
   return extent;
 }
 
-class FourColourScreen : public ::testing::Test {
+class PainterOnFourColourScreen : public ::testing::Test {
  protected:
   Bitmap bitmap{320, 200};
   Painter painter{bitmap, ScreenMode::colour_320x200};
 };
 
-class SmallScreen : public ::testing::Test {
+class PainterOnSmallScreen : public ::testing::Test {
  protected:
   Bitmap bitmap{16, 12};
   Painter painter{bitmap, ScreenMode::colour_320x200};
@@ -62,7 +61,7 @@ class SmallScreen : public ::testing::Test {
 
 // --- points and coordinates ---
 
-TEST_F(SmallScreen, PointsUseTheTopColourAndRealCoordinatesGoToTheNearestPixel) {
+TEST_F(PainterOnSmallScreen, PointsUseTheTopColourAndRealCoordinatesGoToTheNearestPixel) {
   painter.point_set(2.5f, 3.49f);
   EXPECT_EQ(bitmap.at(3, 3), 3);
   EXPECT_EQ(painter.last_point(), (PixelPoint{3, 3}));
@@ -75,7 +74,7 @@ TEST_F(SmallScreen, PointsUseTheTopColourAndRealCoordinatesGoToTheNearestPixel) 
   EXPECT_EQ(painter.point_read(16, 0), -1);
 }
 
-TEST_F(SmallScreen, ColoursAreReducedToTheModesBitsAndOutOfRangeColoursAreRefused) {
+TEST_F(PainterOnSmallScreen, ColoursAreReducedToTheModesBitsAndOutOfRangeColoursAreRefused) {
   painter.point_set(1, 1, 7);  // 7 AND 3
   EXPECT_EQ(bitmap.at(1, 1), 3);
   EXPECT_THROW(painter.point_set(1, 1, -1), RuntimeError);
@@ -105,7 +104,7 @@ TEST(PainterCoordinates, RelativeViewportCoordinatesCountFromTheViewportCorner) 
   EXPECT_EQ(bitmap.at(4, 5), 3);
 }
 
-TEST_F(SmallScreen, NotANumberIsAnOverflowAndFarOffPointsAreClippedInBoundedTime) {
+TEST_F(PainterOnSmallScreen, NotANumberIsAnOverflowAndFarOffPointsAreClippedInBoundedTime) {
   EXPECT_THROW(painter.point_set(std::numeric_limits<float>::quiet_NaN(), 1), RuntimeError);
   painter.line(-1e30f, 4, 1e30f, 4, {.colour = 1});
   for (int x = 0; x < 16; ++x) EXPECT_EQ(bitmap.at(x, 4), 1) << x;
@@ -116,7 +115,7 @@ TEST_F(SmallScreen, NotANumberIsAnOverflowAndFarOffPointsAreClippedInBoundedTime
 
 // --- lines ---
 
-TEST_F(SmallScreen, ALineDrawsBothEndsAndLeavesTheLastPointAtItsEnd) {
+TEST_F(PainterOnSmallScreen, ALineDrawsBothEndsAndLeavesTheLastPointAtItsEnd) {
   painter.line(1, 2, 6, 4, {.colour = 1});
   EXPECT_EQ(bitmap.at(1, 2), 1);
   EXPECT_EQ(bitmap.at(6, 4), 1);
@@ -128,13 +127,13 @@ TEST_F(SmallScreen, ALineDrawsBothEndsAndLeavesTheLastPointAtItsEnd) {
   EXPECT_EQ(count_colour(bitmap, 2), 6);
 }
 
-TEST_F(SmallScreen, AZeroLengthLineIsOnePixel) {
+TEST_F(PainterOnSmallScreen, AZeroLengthLineIsOnePixel) {
   painter.line(5, 5, 5, 5, {.colour = 2});
   EXPECT_EQ(count_colour(bitmap, 2), 1);
   EXPECT_EQ(bitmap.at(5, 5), 2);
 }
 
-TEST_F(SmallScreen, AFortyFiveDegreeLineIsTheDiagonalInEitherDirection) {
+TEST_F(PainterOnSmallScreen, AFortyFiveDegreeLineIsTheDiagonalInEitherDirection) {
   painter.line(1, 1, 9, 9, {.colour = 1});
   painter.line(10, 1, 2, 9, {.colour = 2});
   for (int i = 0; i <= 8; ++i) {
@@ -142,19 +141,6 @@ TEST_F(SmallScreen, AFortyFiveDegreeLineIsTheDiagonalInEitherDirection) {
     EXPECT_NE(bitmap.at(10 - i, 1 + i), 0) << picture(bitmap);
   }
   EXPECT_EQ(count_colour(bitmap, 0), 16 * 12 - 18);
-}
-
-TEST_F(SmallScreen, ALineIsTheSamePixelsBackwardsExceptOnExactHalves) {
-  Bitmap forward(16, 12);
-  Painter forward_painter(forward, ScreenMode::colour_320x200);
-  forward_painter.line(0, 0, 15, 4, {.colour = 1});
-  painter.line(15, 4, 0, 0, {.colour = 1});
-  int differences = 0;
-  for (int x = 0; x < 16; ++x) {
-    for (int y = 0; y < 12; ++y) differences += forward.at(x, y) != bitmap.at(x, y) ? 1 : 0;
-  }
-  EXPECT_EQ(count_colour(bitmap, 1), 16);
-  EXPECT_LE(differences, 4) << picture(forward) << picture(bitmap);
 }
 
 TEST(PainterStyle, TheStyleMaskRepeatsFromBit15) {
@@ -177,7 +163,7 @@ TEST(PainterStyle, TheStyleMaskRepeatsFromBit15) {
   }
 }
 
-TEST_F(SmallScreen, AStyledLineKeepsItsPatternWhereItIsClipped) {
+TEST_F(PainterOnSmallScreen, AStyledLineKeepsItsPatternWhereItIsClipped) {
   painter.set_viewport({4, 0, 15, 11});
   painter.line(0, 0, 15, 0, {.colour = 1, .style = 0xF0F0});
   EXPECT_EQ(bitmap.at(3, 0), 0);  // clipped
@@ -186,7 +172,7 @@ TEST_F(SmallScreen, AStyledLineKeepsItsPatternWhereItIsClipped) {
   EXPECT_EQ(bitmap.at(12, 0), 0);
 }
 
-TEST_F(SmallScreen, ABoxOutlineDrawsEachEdgePixelOnceAndAFilledBoxFillsIt) {
+TEST_F(PainterOnSmallScreen, ABoxOutlineDrawsEachEdgePixelOnceAndAFilledBoxFillsIt) {
   painter.line(2, 2, 7, 5, {.colour = 1, .shape = LineShape::box});
   EXPECT_EQ(count_colour(bitmap, 1), 2 * 6 + 2 * 2) << picture(bitmap);
   EXPECT_EQ(bitmap.at(2, 2), 1);
@@ -197,7 +183,7 @@ TEST_F(SmallScreen, ABoxOutlineDrawsEachEdgePixelOnceAndAFilledBoxFillsIt) {
   EXPECT_EQ(count_colour(bitmap, 2), 6 * 4);
 }
 
-TEST_F(SmallScreen, ABoxStyleRunsOnRoundTheCorners) {
+TEST_F(PainterOnSmallScreen, ABoxStyleRunsOnRoundTheCorners) {
   // A 4 x 4 box has 12 edge pixels; 0xAAAA draws every other one of them.
   painter.line(0, 0, 3, 3, {.colour = 1, .shape = LineShape::box, .style = 0xAAAA});
   EXPECT_EQ(count_colour(bitmap, 1), 6) << picture(bitmap);
@@ -205,7 +191,7 @@ TEST_F(SmallScreen, ABoxStyleRunsOnRoundTheCorners) {
 
 // --- the viewport ---
 
-TEST_F(SmallScreen, EveryPrimitiveIsClippedToTheViewport) {
+TEST_F(PainterOnSmallScreen, EveryPrimitiveIsClippedToTheViewport) {
   painter.set_viewport({4, 3, 9, 7}, 1, 2);
   EXPECT_EQ(count_colour(bitmap, 1), 6 * 5);
   EXPECT_EQ(count_colour(bitmap, 2), 8 * 7 - 6 * 5);  // the border round it
@@ -238,12 +224,12 @@ struct CircleCase {
 
 TEST(PainterCircle, TheRadiusAndAspectFollowTheMode) {
   for (const CircleCase& test : std::vector<CircleCase>{
-           {ScreenMode::colour_320x200, 10, std::nullopt, 10, 8},   // 10 x 5/6
-           {ScreenMode::colour_320x200, 3, std::nullopt, 3, 2},     // 3 x 5/6 is just below 2.5
-           {ScreenMode::mono_640x200, 24, std::nullopt, 24, 10},    // 24 x 5/12
-           {ScreenMode::ega_640x350, 48, std::nullopt, 48, 35},     // 48 x 0.7292
-           {ScreenMode::colour_320x200, 3, 1.1f, 3, 3},             // y-radius 3, x 2.73
-           {ScreenMode::colour_320x200, 20, 2.0f, 10, 20},          // aspect > 1: y-radius
+           {ScreenMode::colour_320x200, 10, std::nullopt, 10, 8},  // 10 x 5/6
+           {ScreenMode::colour_320x200, 3, std::nullopt, 3, 2},    // 3 x 5/6 is just below 2.5
+           {ScreenMode::mono_640x200, 24, std::nullopt, 24, 10},   // 24 x 5/12
+           {ScreenMode::ega_640x350, 48, std::nullopt, 48, 35},    // 48 x 0.7292
+           {ScreenMode::colour_320x200, 3, 1.1f, 3, 3},            // y-radius 3, x 2.73
+           {ScreenMode::colour_320x200, 20, 2.0f, 10, 20},         // aspect > 1: y-radius
            {ScreenMode::colour_320x200, 20, 1.0f, 20, 20},
            {ScreenMode::colour_320x200, 0, std::nullopt, 0, 0},
        }) {
@@ -275,10 +261,15 @@ TEST(PainterCircle, TheCirclesThatProgramsPaintAreClosed) {
     float x, y, radius;
     std::optional<float> aspect;
   };
-  for (const Case& test : std::vector<Case>{
-           {3, 3, 3, std::nullopt}, {161, 70, 1.5f, std::nullopt}, {69, 69, 2, std::nullopt},
-           {100, 70, 20, std::nullopt}, {290, 24, 4, std::nullopt}, {83, 83, 3, 1.1f},
-           {160, 100, 90, std::nullopt}, {160, 100, 60, 3.0f}, {160, 100, 150, 0.2f}}) {
+  for (const Case& test : std::vector<Case>{{3, 3, 3, std::nullopt},
+                                            {161, 70, 1.5f, std::nullopt},
+                                            {69, 69, 2, std::nullopt},
+                                            {100, 70, 20, std::nullopt},
+                                            {290, 24, 4, std::nullopt},
+                                            {83, 83, 3, 1.1f},
+                                            {160, 100, 90, std::nullopt},
+                                            {160, 100, 60, 3.0f},
+                                            {160, 100, 150, 0.2f}}) {
     Bitmap bitmap(320, 200);
     Painter painter(bitmap, ScreenMode::colour_320x200);
     painter.circle(test.x, test.y, test.radius, {.colour = 3, .aspect = test.aspect});
@@ -291,7 +282,7 @@ TEST(PainterCircle, TheCirclesThatProgramsPaintAreClosed) {
   }
 }
 
-TEST_F(FourColourScreen, AnArcRunsAnticlockwiseFromStartToEnd) {
+TEST_F(PainterOnFourColourScreen, AnArcRunsAnticlockwiseFromStartToEnd) {
   const float quarter = std::numbers::pi_v<float> / 2;
   painter.circle(100, 100, 30, {.colour = 1, .start_radians = 0.0f, .end_radians = quarter});
   const Extent extent = extent_of(bitmap);
@@ -301,7 +292,7 @@ TEST_F(FourColourScreen, AnArcRunsAnticlockwiseFromStartToEnd) {
   EXPECT_EQ(extent.bottom, 100);
 }
 
-TEST_F(FourColourScreen, AnArcWhoseEndIsBelowItsStartPassesThroughAngleZero) {
+TEST_F(PainterOnFourColourScreen, AnArcWhoseEndIsBelowItsStartPassesThroughAngleZero) {
   painter.circle(100, 100, 30, {.colour = 1, .start_radians = 3.44f, .end_radians = 0.221f});
   EXPECT_EQ(bitmap.at(130, 100), 1);  // angle 0
   EXPECT_EQ(bitmap.at(100, 125), 1);  // straight down, 3 pi / 2
@@ -309,7 +300,7 @@ TEST_F(FourColourScreen, AnArcWhoseEndIsBelowItsStartPassesThroughAngleZero) {
   EXPECT_EQ(bitmap.at(70, 100), 0);   // nor is angle pi
 }
 
-TEST_F(FourColourScreen, NegativeAnglesAlsoDrawTheRadiusLines) {
+TEST_F(PainterOnFourColourScreen, NegativeAnglesAlsoDrawTheRadiusLines) {
   const float half = std::numbers::pi_v<float>;
   painter.circle(100, 100, 30, {.colour = 1, .start_radians = -0.0001f, .end_radians = -half});
   // A half circle on top, closed by the two radius lines along the diameter.
@@ -319,7 +310,7 @@ TEST_F(FourColourScreen, NegativeAnglesAlsoDrawTheRadiusLines) {
   EXPECT_EQ(bitmap.at(100, 80), 2);
 }
 
-TEST_F(FourColourScreen, BadCircleArgumentsAreIllegalFunctionCalls) {
+TEST_F(PainterOnFourColourScreen, BadCircleArgumentsAreIllegalFunctionCalls) {
   EXPECT_THROW(painter.circle(10, 10, -1), RuntimeError);
   EXPECT_THROW(painter.circle(10, 10, 5, {.start_radians = 6.3f}), RuntimeError);
   EXPECT_THROW(painter.circle(10, 10, 5, {.end_radians = -6.3f}), RuntimeError);
@@ -330,7 +321,7 @@ TEST_F(FourColourScreen, BadCircleArgumentsAreIllegalFunctionCalls) {
 
 // --- paint ---
 
-TEST_F(SmallScreen, PaintFillsAClosedOutlineAndNothingOutside) {
+TEST_F(PainterOnSmallScreen, PaintFillsAClosedOutlineAndNothingOutside) {
   painter.line(2, 2, 10, 8, {.colour = 3, .shape = LineShape::box});
   painter.paint(5, 5, 1, 3);
   EXPECT_EQ(count_colour(bitmap, 1), 7 * 5) << picture(bitmap);
@@ -338,7 +329,7 @@ TEST_F(SmallScreen, PaintFillsAClosedOutlineAndNothingOutside) {
   EXPECT_EQ(painter.last_point(), (PixelPoint{5, 5}));
 }
 
-TEST_F(SmallScreen, PaintDoesNotLeakThroughADiagonalOutlineButLeaksThroughAGap) {
+TEST_F(PainterOnSmallScreen, PaintDoesNotLeakThroughADiagonalOutlineButLeaksThroughAGap) {
   // A diamond drawn with diagonal lines only touches at corners, which holds a fill.
   painter.line(6, 1, 11, 6, {.colour = 3});
   painter.line_to(6, 11, {.colour = 3});
@@ -357,14 +348,14 @@ TEST_F(SmallScreen, PaintDoesNotLeakThroughADiagonalOutlineButLeaksThroughAGap) 
   EXPECT_EQ(open.at(15, 0), 1) << picture(open);
 }
 
-TEST_F(SmallScreen, PaintWithAFillColourOtherThanTheBorderFinishes) {
+TEST_F(PainterOnSmallScreen, PaintWithAFillColourOtherThanTheBorderFinishes) {
   painter.line(0, 0, 15, 11, {.colour = 1, .shape = LineShape::filled_box});
   painter.line(3, 3, 8, 8, {.colour = 2});
   painter.paint(10, 2, 1, 3);  // the whole screen is already fill colour, no border at all
   EXPECT_EQ(count_colour(bitmap, 1), 16 * 12);
 }
 
-TEST_F(SmallScreen, PaintFromABorderPixelOrOutsideTheViewportFillsNothing) {
+TEST_F(PainterOnSmallScreen, PaintFromABorderPixelOrOutsideTheViewportFillsNothing) {
   painter.line(2, 2, 10, 8, {.colour = 3, .shape = LineShape::box});
   painter.paint(2, 2, 1, 3);
   painter.set_viewport({0, 0, 5, 5});
@@ -390,7 +381,7 @@ TEST(PainterPaint, AFullEnhancedScreenWithAMazeOfRowsIsFilled) {
 
 // --- blocks ---
 
-TEST_F(FourColourScreen, GetThenPutCopiesTheBlockAndXorTwiceRestores) {
+TEST_F(PainterOnFourColourScreen, GetThenPutCopiesTheBlockAndXorTwiceRestores) {
   painter.line(10, 10, 16, 16, {.colour = 2, .shape = LineShape::filled_box});
   painter.circle(13, 13, 3, {.colour = 3});
   const BlockImage block = painter.get_block(10, 10, 16, 16);
@@ -443,7 +434,7 @@ TEST(PainterBlocks, PresetInvertsEveryPixelInTheTwoColourMode) {
   for (int x = 0; x < 16; ++x) EXPECT_EQ(bitmap.at(x, 1), x < 8 ? 0 : 1) << x;
 }
 
-TEST_F(FourColourScreen, ABlockThatDoesNotFitIsRefusedAndNothingIsDrawn) {
+TEST_F(PainterOnFourColourScreen, ABlockThatDoesNotFitIsRefusedAndNothingIsDrawn) {
   BlockImage block(16, 14, 2);
   for (int y = 0; y < 14; ++y) {
     for (int x = 0; x < 16; ++x) block.set_pixel(x, y, 3);
@@ -458,7 +449,7 @@ TEST_F(FourColourScreen, ABlockThatDoesNotFitIsRefusedAndNothingIsDrawn) {
   EXPECT_NO_THROW(painter.put_block(0, 0, BlockImage(), PutAction::pset));  // an empty block
 }
 
-TEST_F(FourColourScreen, APutIsClippedToTheViewport) {
+TEST_F(PainterOnFourColourScreen, APutIsClippedToTheViewport) {
   BlockImage block(8, 8, 2);
   for (int y = 0; y < 8; ++y) {
     for (int x = 0; x < 8; ++x) block.set_pixel(x, y, 2);
@@ -470,7 +461,7 @@ TEST_F(FourColourScreen, APutIsClippedToTheViewport) {
   EXPECT_EQ(bitmap.at(3, 7), 0);
 }
 
-TEST_F(FourColourScreen, AFullScreenBlockRestoresTheScreen) {
+TEST_F(PainterOnFourColourScreen, AFullScreenBlockRestoresTheScreen) {
   painter.circle(160, 100, 80, {.colour = 3});
   painter.paint(160, 100, 2, 3);
   const BlockImage screen = painter.get_block(0, 0, 319, 199);

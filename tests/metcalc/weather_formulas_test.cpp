@@ -93,6 +93,9 @@ TEST(WeatherFormulas, ReadingRoundsToHundredthsAndZeroLeadsOnlyBelowOneTenth) {
 
 TEST(WeatherFormulas, ReadingLongerThanTheWidthIsNotCut) {
   EXPECT_EQ(formatReading(12345678.0F), " 1.234568E+07");
+  // Too large to scale by 100 in single precision: shown as it is, not as the overflow.
+  EXPECT_EQ(formatReading(1e37F), " 1E+37    ");
+  EXPECT_EQ(formatReading(-2.5e38F), "-2.5E+38  ");
 }
 
 struct RangeCase {

@@ -1,0 +1,138 @@
+#include "console/sound/music_string.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "console/runtime_error.h"
+
+namespace console::sound {
+namespace {
+
+// Frequencies are compared to a millionth of a hertz, durations exactly: they are sums and
+// products of binary fractions or single divisions.
+void expect_entries(const std::vector<SoundEntry>& actual, const std::vector<SoundEntry>& expected,
+                    const std::string& music) {
+  ASSERT_EQ(actual.size(), expected.size()) << music;
+  for (std::size_t i = 0; i < actual.size(); ++i) {
+    EXPECT_NEAR(actual[i].frequency_hz, expected[i].frequency_hz, 1e-6) << music << " entry " << i;
+    EXPECT_DOUBLE_EQ(actual[i].duration_ms, expected[i].duration_ms) << music << " entry " << i;
+  }
+}
+
+constexpr double a4 = 440.0;
+constexpr double middle_c = 261.6255653005986;
+constexpr double c_of_octave_4 = 2 * middle_c;
+
+TEST(MusicString, NoteNumbersAndLettersGiveTheTunedFrequencies) {
+  EXPECT_NEAR(note_frequency_hz(46), a4, 1e-9);
+  EXPECT_NEAR(note_frequency_hz(37), middle_c, 1e-9);
+  EXPECT_NEAR(note_frequency_hz(58), 880.0, 1e-9);
+  EXPECT_NEAR(note_frequency_hz(1), middle_c / 8, 1e-9);                            // C of octave 0
+  EXPECT_NEAR(note_frequency_hz(84), 440.0 * 8 * std::pow(2.0, 2.0 / 12.0), 1e-9);  // B of octave 6
+  MusicStringParser parser;
+  const std::vector<SoundEntry> letters = parser.parse("ML O3 C A C# D- B+ C- O4 C");
+  ASSERT_EQ(letters.size(), 7u);
+  EXPECT_NEAR(letters[0].frequency_hz, middle_c, 1e-6);
+  EXPECT_NEAR(letters[1].frequency_hz, a4, 1e-6);
+  EXPECT_NEAR(letters[2].frequency_hz, note_frequency_hz(38), 1e-6);
+  EXPECT_NEAR(letters[3].frequency_hz, note_frequency_hz(38), 1e-6);
+  EXPECT_NEAR(letters[4].frequency_hz, note_frequency_hz(49), 1e-6);  // B sharp is next C
+  EXPECT_NEAR(letters[5].frequency_hz, note_frequency_hz(36), 1e-6);  // C flat is B below
+  EXPECT_NEAR(letters[6].frequency_hz, c_of_octave_4, 1e-6);
+}
+
+TEST(MusicString, DurationsFollowTempoLengthDotsAndArticulation) {
+  struct Case {
+    std::string music;
+    std::vector<SoundEntry> expected;
+  };
+  for (const Case& test : std::vector<Case>{
+           // Defaults: T120 L4 O4, normal articulation: 7/8 sound and a separate 1/8 gap.
+           {"C", {{c_of_octave_4, 437.5}, {0, 62.5}}},
+           {"ML C", {{c_of_octave_4, 500}}},
+           {"MS C", {{c_of_octave_4, 375}, {0, 125}}},
+           {"ML L8 C C16 C.", {{c_of_octave_4, 250}, {c_of_octave_4, 125}, {c_of_octave_4, 375}}},
+           {"ML T60 L1 C..", {{c_of_octave_4, 4000 * 2.25}}},
+           {"ML T255 L64 N1", {{note_frequency_hz(1), 240000.0 / (255 * 64)}}},
+           {"ML N46 N0 N0.", {{a4, 500}, {0, 500}, {0, 750}}},
+           {"P4 P8. P0 P64", {{0, 500}, {0, 375}, {0, 31.25}}},  // rests are one entry
+           {"MN L32 N82", {{note_frequency_hz(82), 62.5 * 7 / 8}, {0, 62.5 / 8}}},
+       }) {
+    MusicStringParser parser;
+    expect_entries(parser.parse(test.music), test.expected, test.music);
+  }
+}
+
+TEST(MusicString, SettingsPersistFromOneStringToTheNext) {
+  MusicStringParser parser;
+  parser.parse("MB T240 L8 O2 ML");
+  EXPECT_TRUE(parser.state().background);
+  EXPECT_EQ(parser.state().tempo, 240);
+  expect_entries(parser.parse("A"), {{220.0, 125}}, "A after the settings");
+  parser.parse("MF");
+  EXPECT_FALSE(parser.state().background);
+  parser.reset();
+  EXPECT_EQ(parser.state().octave, 4);
+  EXPECT_EQ(parser.state().articulation, Articulation::normal);
+}
+
+TEST(MusicString, OctaveStepsStopAtTheEnds) {
+  MusicStringParser parser;
+  parser.parse("O0 < < <");
+  EXPECT_EQ(parser.state().octave, 0);
+  parser.parse("O6 > >");
+  EXPECT_EQ(parser.state().octave, 6);
+  parser.parse("O3 > <<");
+  EXPECT_EQ(parser.state().octave, 2);
+}
+
+TEST(MusicString, CaseBlanksAndSemicolonsAreIgnored) {
+  MusicStringParser parser;
+  expect_entries(parser.parse(" ml t 120 ; l 4 o 3 c ; "), {{middle_c, 500}}, "small letters");
+}
+
+TEST(MusicString, BadCommandsAreReportedAfterTheNotesBeforeThem) {
+  struct Case {
+    std::string music;
+    std::size_t entries_before;
+    std::string message_part;
+  };
+  for (const Case& test : std::vector<Case>{
+           {"ML C Z", 1, "unknown command 'Z'"},
+           {"ML C T300", 1, "tempo 300"},
+           {"ML C T31", 1, "tempo 31"},
+           {"ML C L0", 1, "length 0"},
+           {"ML C L65", 1, "length 65"},
+           {"ML C O7", 1, "octave 7"},
+           {"ML C N85", 1, "note number 85"},
+           {"ML C N", 1, "N needs a note number"},
+           {"ML C C65", 1, "note length 65"},
+           {"ML C P65", 1, "rest length 65"},
+           {"ML C MX", 1, "M must be followed by"},
+           {"ML C O0 C-", 1, "outside the lowest"},
+           {"ML C O6 B#", 1, "outside the lowest"},
+           {"ML C N=note;", 1, "not supported"},
+           {"ML C X\"tune\"", 1, "not supported"},
+           {"ML C C...........", 1, "dots"},
+           {"ML C T99999999999999999999", 1, "tempo"},
+       }) {
+    MusicStringParser parser;
+    std::vector<SoundEntry> entries;
+    try {
+      parser.parse(test.music, entries);
+      ADD_FAILURE() << test.music << " was accepted";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::illegal_function_call);
+      EXPECT_NE(std::string(error.what()).find(test.message_part), std::string::npos)
+          << test.music << ": " << error.what();
+    }
+    EXPECT_EQ(entries.size(), test.entries_before) << test.music;
+    EXPECT_EQ(parser.state().articulation, Articulation::legato) << test.music;
+  }
+}
+
+}  // namespace
+}  // namespace console::sound
