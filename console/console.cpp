@@ -10,14 +10,12 @@
 
 #include "console/cp437.h"
 #include "console/font.h"
-#include "console/palette.h"
+#include "console/graphics/palette.h"
+#include "console/graphics_screen.h"
 
 namespace console {
 
 namespace {
-constexpr double clock_ticks_per_second = 1193180.0 / 65536.0;
-constexpr double beep_frequency_hz = 800;
-constexpr double beep_duration_ms = 250;
 constexpr std::size_t longest_input_line = 254;
 constexpr int text_cell_height = 14;
 constexpr int text_frame_width = 640;
@@ -53,7 +51,16 @@ void Console::caps_lock(bool on) {
 
 // --- Text screen -------------------------------------------------------------------
 
-void Console::width(int columns) { screen_.set_width(columns); }
+void Console::width(int columns) {
+  if (graphics_ && graphics_->mode() != graphics::ScreenMode::ega_640x350) {
+    // In the two CGA modes the width picks the mode: 40 columns is 320x200, 80 is 640x200.
+    if (columns != 40 && columns != 80) throw illegal("width " + std::to_string(columns));
+    screen(columns == 40 ? 1 : 2);
+    return;
+  }
+  if (graphics_ && columns != 80) throw illegal("width " + std::to_string(columns) + " in mode 9");
+  screen_.set_width(columns);
+}
 
 void Console::key_line(bool shown) { screen_.set_key_line(shown); }
 
@@ -61,6 +68,23 @@ void Console::key_text(int key, std::string_view text) { screen_.set_key_text(ke
 
 void Console::colour(std::optional<int> foreground, std::optional<int> background,
                      std::optional<int> border) {
+  if (graphics_ && graphics_->mode() == graphics::ScreenMode::colour_320x200) {
+    // In 320x200 the colour statement is the background and the colour set.
+    graphics_colour(foreground.value_or(graphics_->palette().background_colour),
+                    background.value_or(graphics_->palette().colour_set));
+    return;
+  }
+  if (graphics_ && graphics_->mode() == graphics::ScreenMode::mono_640x200) {
+    throw illegal("colour in mode 2");
+  }
+  if (graphics_) {
+    // 640x350: the text attribute (0-15) and the colour (0-63) shown for attribute 0.
+    if (foreground && (*foreground < 0 || *foreground > 15)) throw illegal("colour " + std::to_string(*foreground));
+    if (background && (*background < 0 || *background > 63)) throw illegal("colour " + std::to_string(*background));
+    if (foreground) screen_.set_colours(*foreground, 0);
+    if (background) palette(0, *background);
+    return;
+  }
   if (border && (*border < 0 || *border > 15)) throw illegal("border colour " + std::to_string(*border));
   screen_.set_colours(foreground.value_or(screen_.foreground()),
                       background.value_or(screen_.background()));
@@ -233,26 +257,180 @@ void Console::pause_ms(double duration_ms) {
 
 // --- Sound -------------------------------------------------------------------------
 
-void Console::sound_tone(double frequency_hz, double duration_ms) {
-  const double start_ms = std::max(backend_.now_ms(), sound_end_ms_);
-  backend_.play_tone(Tone{start_ms, frequency_hz, duration_ms});
-  sound_end_ms_ = start_ms + duration_ms;
-  backend_.wait_until(sound_end_ms_, keys_);
+double Console::queue_sound(const sound::SoundEntry& entry) {
+  double now = backend_.now_ms();
+  sound_queue_.discard_finished(now);
+  const double taken = sound_queue_.enqueue(now, entry);
+  if (taken > now) backend_.wait_until(taken, keys_);
+  const sound::ScheduledEntry& scheduled = sound_queue_.schedule().back();
+  if (scheduled.entry.duration_ms > 0) {
+    backend_.play_tone(Tone{scheduled.start_ms, scheduled.entry.frequency_hz, scheduled.entry.duration_ms});
+  }
+  return scheduled.end_ms();
 }
 
-void Console::beep() { sound_tone(beep_frequency_hz, beep_duration_ms); }
+void Console::beep() { backend_.wait_until(queue_sound(sound::beep_entry()), keys_); }
 
 void Console::tone(double frequency_hz, double ticks) {
-  if (ticks < 0 || ticks > 65535) throw illegal("tone duration " + number_text(static_cast<float>(ticks)));
+  const sound::SoundEntry entry = sound::tone_entry(frequency_hz, ticks);
   if (ticks == 0) {
+    sound_queue_.clear();
     backend_.stop_sound();
-    sound_end_ms_ = backend_.now_ms();
     return;
   }
-  if (frequency_hz < 37 || frequency_hz > 32767) {
-    throw illegal("tone frequency " + number_text(static_cast<float>(frequency_hz)));
+  const double end_ms = queue_sound(entry);
+  if (!music_.state().background) backend_.wait_until(end_ms, keys_);
+}
+
+void Console::play(std::string_view music) {
+  std::vector<sound::SoundEntry> entries;
+  std::optional<RuntimeError> fault;
+  try {
+    music_.parse(music, entries);
+  } catch (const RuntimeError& error) {
+    fault = error;  // what came before the fault still plays
   }
-  sound_tone(frequency_hz, ticks * 1000.0 / clock_ticks_per_second);
+  double end_ms = backend_.now_ms();
+  for (const sound::SoundEntry& entry : entries) end_ms = queue_sound(entry);
+  if (!music_.state().background) backend_.wait_until(end_ms, keys_);
+  if (fault) throw *fault;
+}
+
+int Console::music_queue_length() {
+  return static_cast<int>(sound_queue_.pending_count(backend_.now_ms()));
+}
+
+// --- Graphics ----------------------------------------------------------------------
+
+GraphicsScreen& Console::graphics(const char* operation) {
+  if (!graphics_) throw illegal(std::string(operation) + " needs a graphics screen mode");
+  return *graphics_;
+}
+
+void Console::screen(int mode) {
+  const auto screen_mode = graphics::screen_mode_from_number(mode);
+  if (!screen_mode) throw illegal("screen mode " + std::to_string(mode));
+  screen_.set_observer(nullptr);
+  graphics_.reset();
+  if (*screen_mode == graphics::ScreenMode::text) {
+    screen_.set_width(screen_.columns());
+    return;
+  }
+  graphics_ = std::make_unique<GraphicsScreen>(*screen_mode);
+  screen_.set_observer(graphics_.get());
+  screen_.set_width(graphics_->text_columns());
+}
+
+int Console::screen_mode() const { return graphics_ ? static_cast<int>(graphics_->mode()) : 0; }
+
+void Console::graphics_colour(int background, int palette) {
+  GraphicsScreen& screen = graphics("graphics colour");
+  if (screen.mode() != graphics::ScreenMode::colour_320x200) throw illegal("graphics colour outside mode 1");
+  if (background < 0 || background > 255 || palette < 0 || palette > 255) {
+    throw illegal("graphics colour " + std::to_string(background) + "," + std::to_string(palette));
+  }
+  screen.palette().select_graphics_colour(background, palette);
+  screen_.set_border(background & 15);
+}
+
+void Console::palette(int attribute, int colour) {
+  GraphicsScreen& screen = graphics("palette");
+  if (screen.mode() != graphics::ScreenMode::ega_640x350) throw illegal("palette outside mode 9");
+  if (attribute < 0 || attribute > 15 || colour < 0 || colour > 63) {
+    throw illegal("palette " + std::to_string(attribute) + "," + std::to_string(colour));
+  }
+  screen.palette().attribute_colours[static_cast<std::size_t>(attribute)] = static_cast<std::uint8_t>(colour);
+  ++picture_generation_;
+}
+
+void Console::viewport(int x0, int y0, int x1, int y1, std::optional<int> fill, std::optional<int> border,
+                       bool relative) {
+  GraphicsScreen& screen = graphics("viewport");
+  screen.painter().set_viewport(graphics::PixelRectangle{x0, y0, x1, y1}, screen.drawing_colour(fill),
+                                screen.drawing_colour(border), relative);
+  ++picture_generation_;
+}
+
+void Console::viewport_reset() { graphics("viewport").painter().reset_viewport(); }
+
+
+void Console::window(float x0, float y0, float x1, float y1) { graphics("window").painter().set_window(x0, y0, x1, y1); }
+
+void Console::window_reset() { graphics("window").painter().reset_window(); }
+
+void Console::point_set(float x, float y, std::optional<int> colour) {
+  GraphicsScreen& screen = graphics("point set");
+  screen.painter().point_set(x, y, screen.drawing_colour(colour));
+  ++picture_generation_;
+}
+
+void Console::point_reset(float x, float y, std::optional<int> colour) {
+  GraphicsScreen& screen = graphics("point reset");
+  screen.painter().point_reset(x, y, screen.drawing_colour(colour));
+  ++picture_generation_;
+}
+
+int Console::point(float x, float y) { return graphics("point").painter().point_read(x, y); }
+
+namespace {
+graphics::LineOptions with_colour(graphics::LineOptions options, std::optional<int> colour) {
+  options.colour = colour;
+  return options;
+}
+graphics::CircleOptions with_colour(graphics::CircleOptions options, std::optional<int> colour) {
+  options.colour = colour;
+  return options;
+}
+}  // namespace
+
+void Console::line(float x0, float y0, float x1, float y1, const graphics::LineOptions& options) {
+  GraphicsScreen& screen = graphics("line");
+  screen.painter().line(x0, y0, x1, y1, with_colour(options, screen.drawing_colour(options.colour)));
+  ++picture_generation_;
+}
+
+void Console::line_to(float x1, float y1, const graphics::LineOptions& options) {
+  GraphicsScreen& screen = graphics("line");
+  screen.painter().line_to(x1, y1, with_colour(options, screen.drawing_colour(options.colour)));
+  ++picture_generation_;
+}
+
+void Console::circle(float x, float y, float radius, const graphics::CircleOptions& options) {
+  GraphicsScreen& screen = graphics("circle");
+  screen.painter().circle(x, y, radius, with_colour(options, screen.drawing_colour(options.colour)));
+  ++picture_generation_;
+}
+
+void Console::paint(float x, float y, std::optional<int> fill, std::optional<int> border) {
+  GraphicsScreen& screen = graphics("paint");
+  screen.painter().paint(x, y, screen.drawing_colour(fill), screen.drawing_colour(border));
+  ++picture_generation_;
+}
+
+graphics::BlockImage Console::get_block(float x0, float y0, float x1, float y1) {
+  return graphics("block get").painter().get_block(x0, y0, x1, y1);
+}
+
+void Console::put_block(float x, float y, const graphics::BlockImage& block, graphics::PutAction action) {
+  graphics("block put").painter().put_block(x, y, block, action);
+  ++picture_generation_;
+}
+
+void Console::draw(std::string_view commands) {
+  GraphicsScreen& screen = graphics("draw");
+  // The picture changes even when the string stops at a fault.
+  ++picture_generation_;
+  graphics::DrawState& state = screen.draw_state();
+  state.colour = screen.drawing_colour(state.colour);
+  graphics::draw_string(screen.painter(), state, commands);
+}
+
+void Console::port_out(int port, int value) {
+  if (graphics_) {
+    graphics_->write_port(port, value);
+    ++picture_generation_;
+  }
+  // In the text mode no board is listening; the write goes nowhere.
 }
 
 // --- Program flow ------------------------------------------------------------------
@@ -264,7 +442,7 @@ void Console::chain(std::string_view program) {
 
 // --- Showing the console -----------------------------------------------------------
 
-std::uint64_t Console::generation() const { return screen_.generation(); }
+std::uint64_t Console::generation() const { return screen_.generation() + picture_generation_; }
 
 std::string Console::screen_text() const {
   std::string text;
@@ -276,9 +454,17 @@ std::string Console::screen_text() const {
 }
 
 void Console::compose(Frame& frame, bool blink_visible) const {
+  if (graphics_) {
+    graphics_->compose(frame);
+    return;
+  }
   Image& image = frame.active;
   if (image.width != text_frame_width || image.height != text_frame_height) {
     image.resize(text_frame_width, text_frame_height);
+  }
+  std::array<Rgb, 16> text_palette{};
+  for (int colour = 0; colour < 16; ++colour) {
+    text_palette[static_cast<std::size_t>(colour)] = graphics::classic_colour(colour).packed();
   }
   frame.border = text_palette[static_cast<std::size_t>(screen_.border() & 15)];
   const int columns = screen_.columns();

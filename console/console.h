@@ -16,6 +16,10 @@
 #include "console/backend.h"
 #include "console/bios.h"
 #include "console/files.h"
+#include "console/graphics/block_image.h"
+#include "console/graphics/painter.h"
+#include "console/sound/music_string.h"
+#include "console/sound/sound_queue.h"
 #include "console/keyboard.h"
 #include "console/number_text.h"
 #include "console/random.h"
@@ -31,6 +35,8 @@ struct ChainRequest {
 
 // The kind of display the emulated machine has: it sets the BIOS equipment byte.
 enum class DisplayKind { colour, monochrome };
+
+class GraphicsScreen;
 
 struct ConsoleSettings {
   DisplayKind display = DisplayKind::colour;
@@ -102,11 +108,52 @@ class Console final : public FrameSource {
   void pause_ms(double duration_ms);
   double now_ms() { return backend_.now_ms(); }
 
+  // --- Graphics -------------------------------------------------------------------
+  // Screen mode: 0 text, 1 320x200 in 4 colours, 2 640x200 in 2, 9 640x350 in 16. Setting
+  // it clears the screen; in graphics modes text uses 8x8 cells (8x14 in mode 9), 40
+  // columns in mode 1 and 80 otherwise, and the last point is the screen's centre.
+  void screen(int mode);
+  int screen_mode() const;
+  // Mode 1: the background colour (0-15) and the colour set (odd: cyan, magenta, white;
+  // even: green, red, brown).
+  void graphics_colour(int background, int palette);
+  // Mode 9: an attribute (0-15) shown in one of the 64 colours (0-63).
+  void palette(int attribute, int colour);
+  // Clipping to a rectangle of device pixels, optionally filled and bordered; with
+  // `relative`, coordinates count from its corner. viewport_reset() clips to the screen.
+  void viewport(int x0, int y0, int x1, int y1, std::optional<int> fill = std::nullopt,
+                std::optional<int> border = std::nullopt, bool relative = false);
+  void viewport_reset();
+  // Logical coordinates: the corners map onto the viewport, y downward.
+  void window(float x0, float y0, float x1, float y1);
+  void window_reset();
+  void point_set(float x, float y, std::optional<int> colour = std::nullopt);
+  void point_reset(float x, float y, std::optional<int> colour = std::nullopt);
+  int point(float x, float y);
+  void line(float x0, float y0, float x1, float y1, const graphics::LineOptions& options = {});
+  void line_to(float x1, float y1, const graphics::LineOptions& options = {});
+  void circle(float x, float y, float radius, const graphics::CircleOptions& options = {});
+  void paint(float x, float y, std::optional<int> fill = std::nullopt, std::optional<int> border = std::nullopt);
+  graphics::BlockImage get_block(float x0, float y0, float x1, float y1);
+  void put_block(float x, float y, const graphics::BlockImage& block,
+                 graphics::PutAction action = graphics::PutAction::bitwise_xor);
+  // A drawing string from the last point.
+  void draw(std::string_view commands);
+  // A write to a display port; the emulated stereo board answers 3D8h, 3D9h and 3DDh,
+  // any other port is ignored.
+  void port_out(int port, int value);
+
   // --- Sound ----------------------------------------------------------------------
   void beep();
-  // A tone of `frequency_hz` for `ticks` clock ticks (18.2 a second); waits until it has
-  // sounded. Zero ticks stops all sound.
+  // A tone of `frequency_hz` for `ticks` clock ticks (18.2 a second). In the foreground
+  // music mode (the default) the call waits until it has sounded; in the background mode
+  // (MB) it only waits for room in the queue. Zero ticks stops all sound.
   void tone(double frequency_hz, double ticks);
+  // A music string; see console/sound/music_string.h. MB queues the notes (waiting only
+  // while the queue of 32 is full), MF waits until the music has ended.
+  void play(std::string_view music);
+  // Notes still waiting in the background queue.
+  int music_queue_length();
 
   // --- Files ----------------------------------------------------------------------
   Files& files() { return files_; }
@@ -131,8 +178,10 @@ class Console final : public FrameSource {
 
  private:
   void wait_for_keys();
-  void sound_tone(double frequency_hz, double duration_ms);
+  // Queues one entry, waiting for room; returns when it will have sounded.
+  double queue_sound(const sound::SoundEntry& entry);
   std::string edit_line();
+  GraphicsScreen& graphics(const char* operation);
 
   Backend& backend_;
   TextScreen screen_;
@@ -141,7 +190,11 @@ class Console final : public FrameSource {
   Random random_;
   Files files_;
   std::function<void(const RuntimeError&)> error_handler_;
-  double sound_end_ms_ = 0;
+  std::unique_ptr<GraphicsScreen> graphics_;
+  // Bumped by drawing, so a back-end redraws pixels that the text screen knows nothing of.
+  std::uint64_t picture_generation_ = 0;
+  sound::SoundQueue sound_queue_;
+  sound::MusicStringParser music_;
 };
 
 template <typename Operation>

@@ -61,6 +61,7 @@ void TextScreen::clear_row(int row) {
   const Cell blank{' ', attribute()};
   auto begin = cells_.begin() + (row - 1) * columns_;
   std::fill(begin, begin + columns_, blank);
+  if (observer_) observer_->row_cleared(row);
   touch();
 }
 
@@ -79,6 +80,7 @@ void TextScreen::move_cursor(int row, int column) {
 
 void TextScreen::set_cell(int row, int column, Cell cell) {
   cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))] = cell;
+  if (observer_) observer_->cell_written(row, column, cell);
   touch();
 }
 
@@ -89,6 +91,7 @@ const Cell& TextScreen::cell(int row, int column) const {
 void TextScreen::scroll_up() {
   auto first = cells_.begin();
   std::copy(first + columns_, first + scroll_bottom * columns_, first);
+  if (observer_) observer_->rows_scrolled();
   clear_row(scroll_bottom);
 }
 

@@ -24,6 +24,16 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Told of every change to the cells, so a graphics mode can draw the text into its pixels.
+class TextScreenObserver {
+ public:
+  virtual ~TextScreenObserver() = default;
+  virtual void cell_written(int row, int column, const Cell& cell) = 0;
+  // Rows 2-24 moved up one row (row 24 is then cleared separately).
+  virtual void rows_scrolled() = 0;
+  virtual void row_cleared(int row) = 0;
+};
+
 class TextScreen {
  public:
   static constexpr int rows = 25;
@@ -79,6 +89,8 @@ class TextScreen {
   bool key_line_shown() const { return key_line_shown_; }
   void set_key_text(int key, std::string_view text);
 
+  void set_observer(TextScreenObserver* observer) { observer_ = observer; }
+
   // Called for character 7 (the beep).
   void on_bell(std::function<void()> bell) { bell_ = std::move(bell); }
 
@@ -105,6 +117,7 @@ class TextScreen {
   bool key_line_shown_ = false;
   std::array<std::string, 10> key_texts_{};
   std::function<void()> bell_;
+  TextScreenObserver* observer_ = nullptr;
   std::uint64_t generation_ = 0;
 };
 

@@ -3,8 +3,9 @@
 // Picture: the console composes its frame; render_shown scales it in software into the
 // largest 4:3 rectangle of the window, black bars around it, so the window's pixels are
 // the headless screenshot's pixels at the same size. The picture goes to the window
-// surface (no GPU work: on machines without one a renderer would cost a software
-// rasterizer pass per frame). A redraw happens only when the console's generation
+// surface (on X11 shared memory with the server, no GPU work; a renderer would cost a
+// software rasterizer pass per frame on machines without a GPU, and a full-window
+// present each time). A redraw happens only when the console's generation
 // changes or the blink phase flips (250 ms each way), and then only the part of the
 // picture whose active pixels changed is redrawn and sent, so a blinking cursor in an
 // idle window costs next to nothing.
@@ -30,8 +31,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <ctime>
 #include <cstdio>
+#include <cstring>
+#include <ctime>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -45,6 +47,7 @@ namespace {
 
 constexpr double blink_phase_ms = 250;        // visible 250 ms, hidden 250 ms: 2 Hz
 constexpr int tight_poll_count = 100;         // empty polls in a row before polls sleep
+constexpr double tight_poll_gap_ms = 2;        // polls closer than this are in a tight loop
 constexpr double poll_redraw_interval_ms = 10;  // a poll loop redraws at most this often
 
 void push_key(KeyQueue& keys, Key key) {
@@ -190,18 +193,21 @@ struct SdlBackend::Window {
   int map_active_width = 0;
   int map_active_height = 0;
   double last_redraw_ms = -1e9;
+  double last_poll_end_ms = -1e9;
 
   std::uint64_t start_counter = 0;
   double counter_ticks_per_ms = 1;
   int empty_polls = 0;
 
   explicit Window(const WindowOptions& options) {
-    // The window system's own framebuffer (shared memory on X11), not SDL's emulation
-    // of it through a GPU texture: only the changed rectangles travel.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     }
+    // On X11, the window system's own framebuffer (shared memory), not SDL's emulation
+    // of it through a texture, which without a GPU costs a software rasterizer pass per
+    // frame: only the changed rectangles travel. Other systems keep SDL's choice.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     start_counter = SDL_GetPerformanceCounter();
     counter_ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     const int scale = std::max(1, options.scale);
@@ -664,13 +670,18 @@ void SdlBackend::wait_for_key(KeyQueue& keys) {
 void SdlBackend::poll_keys(KeyQueue& keys) {
   Window& window = *window_;
   const bool arrived = window.drain_events(keys);
-  if (window.now_ms() - window.last_redraw_ms >= poll_redraw_interval_ms) window.redraw_if_changed();
-  if (arrived) {
+  const double now = window.now_ms();
+  if (now - window.last_redraw_ms >= poll_redraw_interval_ms) window.redraw_if_changed();
+  // Only polls that follow each other closely (measured from the end of the last one)
+  // make a tight loop; a program that works between its polls is not slowed down.
+  const bool tight = now - window.last_poll_end_ms < tight_poll_gap_ms;
+  if (arrived || !tight) {
     window.empty_polls = 0;
   } else if (++window.empty_polls > tight_poll_count) {
     // A program polling in a loop: let the core rest, events still wake us at once.
     window.sleep_on_events(1, keys);
   }
+  window.last_poll_end_ms = window.now_ms();
 }
 
 void SdlBackend::wait_until(double until_ms, KeyQueue& keys) {

@@ -1,0 +1,107 @@
+#include "console/graphics_screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/font.h"
+
+namespace console {
+
+using graphics::ScreenMode;
+
+GraphicsScreen::GraphicsScreen(ScreenMode mode) : mode_(mode) {
+  const graphics::ModeGeometry geometry = graphics::mode_geometry(mode);
+  for (std::size_t i = 0; i < planes_.size(); ++i) {
+    planes_[i] = graphics::Bitmap(geometry.width_pixels, geometry.height_pixels);
+    painters_[i] = std::make_unique<graphics::Painter>(planes_[i], mode);
+  }
+}
+
+int GraphicsScreen::text_columns() const { return mode_ == ScreenMode::colour_320x200 ? 40 : 80; }
+
+std::optional<int> GraphicsScreen::drawing_colour(std::optional<int> colour) const {
+  if (colour && palette_.stereo_board.four_colour_mode && *colour != 0) return 1;
+  return colour;
+}
+
+bool GraphicsScreen::write_port(int port, int value) {
+  if (mode_ != ScreenMode::mono_640x200) {
+    // The board sits beside the ordinary adapter: its ports mean nothing in other modes,
+    // but a program may still write them.
+    graphics::StereoBoard ignored;
+    return ignored.write_port(port, value);
+  }
+  const bool was_second = palette_.stereo_board.second_plane_selected;
+  const bool handled = palette_.stereo_board.write_port(port, value);
+  const bool now_second = palette_.stereo_board.second_plane_selected;
+  if (was_second != now_second) {
+    // The other plane's painter takes over where this one left off.
+    graphics::Painter& from = *painters_[selected_plane_];
+    selected_plane_ = now_second ? 1 : 0;
+    graphics::Painter& to = *painters_[selected_plane_];
+    to.set_viewport(from.viewport());
+    to.set_last_point(from.last_point());
+  }
+  return handled;
+}
+
+std::uint8_t GraphicsScreen::text_colour(const Cell& cell) const {
+  if (mode_ == ScreenMode::ega_640x350) return static_cast<std::uint8_t>(cell.attribute & 15);
+  return static_cast<std::uint8_t>(graphics::mode_geometry(mode_).top_colour);
+}
+
+void GraphicsScreen::cell_written(int row, int column, const Cell& cell) {
+  graphics::Bitmap& bitmap = planes_[static_cast<std::size_t>(selected_plane_)];
+  const int height = cell_height();
+  const int left = (column - 1) * 8;
+  const int top = (row - 1) * height;
+  if (left + 8 > bitmap.width() || top + height > bitmap.height()) return;
+  const std::uint8_t foreground = text_colour(cell);
+  for (int y = 0; y < height; ++y) {
+    const std::uint8_t bits = height == 14 ? font_8x14[cell.character][static_cast<std::size_t>(y)]
+                                           : font_8x8[cell.character][static_cast<std::size_t>(y)];
+    std::uint8_t* out = bitmap.row(top + y) + left;
+    for (int x = 0; x < 8; ++x) out[x] = (bits & (0x80 >> x)) ? foreground : 0;
+  }
+}
+
+void GraphicsScreen::rows_scrolled() {
+  graphics::Bitmap& bitmap = planes_[static_cast<std::size_t>(selected_plane_)];
+  const int height = cell_height();
+  const int last_pixel_row = std::min(bitmap.height(), TextScreen::scroll_bottom * height);
+  for (int y = 0; y + height < last_pixel_row; ++y) {
+    std::memcpy(bitmap.row(y), bitmap.row(y + height), static_cast<std::size_t>(bitmap.width()));
+  }
+}
+
+void GraphicsScreen::row_cleared(int row) {
+  graphics::Bitmap& bitmap = planes_[static_cast<std::size_t>(selected_plane_)];
+  const int height = cell_height();
+  for (int y = (row - 1) * height; y < std::min(bitmap.height(), row * height); ++y) {
+    std::memset(bitmap.row(y), 0, static_cast<std::size_t>(bitmap.width()));
+  }
+}
+
+void GraphicsScreen::compose(Frame& frame) const {
+  const bool board_on = mode_ == ScreenMode::mono_640x200 && palette_.stereo_board.four_colour_mode;
+  const graphics::Bitmap& first = planes_[0];
+  Image& image = frame.active;
+  if (image.width != first.width() || image.height != first.height()) image.resize(first.width(), first.height());
+  // Each attribute's colour once, then a lookup per pixel.
+  std::array<Rgb, 256> colours{};
+  for (int attribute = 0; attribute < 16; ++attribute) {
+    colours[static_cast<std::size_t>(attribute)] = graphics::attribute_rgb(mode_, attribute, palette_).packed();
+  }
+  for (int y = 0; y < first.height(); ++y) {
+    const std::uint8_t* row = first.row(y);
+    const std::uint8_t* second = board_on ? planes_[1].row(y) : nullptr;
+    Rgb* out = &image.at(0, y);
+    for (int x = 0; x < first.width(); ++x) {
+      const int attribute = board_on ? ((row[x] & 1) | ((second[x] & 1) << 1)) : row[x] & 15;
+      out[x] = colours[static_cast<std::size_t>(attribute)];
+    }
+  }
+  frame.border = mode_ == ScreenMode::colour_320x200 ? colours[0] : 0;
+}
+
+}  // namespace console

@@ -1,0 +1,166 @@
+// The graphics modes as the console shows them: text drawn into the pixels, the frame
+// through each mode's palette, the stereo board's planes, and music on the virtual clock.
+#include "console/graphics_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "console/headless/headless_backend.h"
+
+namespace console {
+namespace {
+
+struct Harness {
+  Harness() : backend({}), console(backend) {}
+  Frame frame() const {
+    Frame result;
+    console.compose(result, true);
+    return result;
+  }
+  HeadlessBackend backend;
+  Console console;
+};
+
+TEST(GraphicsScreen, EachModeComposesItsOwnSize) {
+  struct Case {
+    int mode, width, height, columns;
+  } cases[] = {{0, 640, 350, 80}, {1, 320, 200, 40}, {2, 640, 200, 80}, {9, 640, 350, 80}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    Harness h;
+    h.console.screen(c.mode);
+    EXPECT_EQ(h.console.screen_mode(), c.mode);
+    EXPECT_EQ(h.console.text_screen().columns(), c.columns);
+    const Frame frame = h.frame();
+    EXPECT_EQ(frame.active.width, c.width);
+    EXPECT_EQ(frame.active.height, c.height);
+  }
+}
+
+TEST(GraphicsScreen, TextIsDrawnIntoThePixelsAndKeptAsCharacters) {
+  Harness h;
+  h.console.screen(1);
+  h.console.graphics_colour(1, 0);  // blue background, green/red/brown
+  h.console.locate(2, 3);
+  h.console.print("H");
+  EXPECT_EQ(h.console.text_screen().row_text(2).substr(2, 1), "H");
+  // "H" in the 8x8 font has its left stem lit on the glyph's first rows; text uses
+  // colour 3 (brown in palette 0) on colour 0 (the background).
+  const Frame frame = h.frame();
+  int lit = 0;
+  for (int y = 8; y < 16; ++y)
+    for (int x = 16; x < 24; ++x) lit += frame.active.at(x, y) == 0xAA5500;
+  EXPECT_GT(lit, 10);
+  EXPECT_EQ(frame.active.at(0, 0), 0x0000AA);
+  EXPECT_EQ(frame.border, 0x0000AAu);
+}
+
+TEST(GraphicsScreen, ScrollingMovesThePixelsOfRowsOneTo24) {
+  Harness h;
+  h.console.screen(2);
+  h.console.locate(24, 1);
+  h.console.print_line("X");
+  // The X moved from row 24 (pixels 184-191) to row 23 (176-183).
+  const Frame frame = h.frame();
+  int lit_row_23 = 0, lit_row_24 = 0;
+  for (int x = 0; x < 8; ++x) {
+    for (int y = 0; y < 8; ++y) {
+      lit_row_23 += frame.active.at(x, 176 + y) != 0;
+      lit_row_24 += frame.active.at(x, 184 + y) != 0;
+    }
+  }
+  EXPECT_GT(lit_row_23, 0);
+  EXPECT_EQ(lit_row_24, 0);
+}
+
+TEST(GraphicsScreen, Mode9PaletteMapsAttributesToTheSixtyFourColours) {
+  Harness h;
+  h.console.screen(9);
+  h.console.line(0, 0, 10, 0, graphics::LineOptions{1});
+  EXPECT_EQ(h.frame().active.at(5, 0), 0x0000AAu);
+  h.console.palette(1, 63);
+  EXPECT_EQ(h.frame().active.at(5, 0), 0xFFFFFFu);
+  EXPECT_THROW(h.console.palette(16, 1), RuntimeError);
+  EXPECT_THROW(h.console.palette(1, 64), RuntimeError);
+}
+
+TEST(GraphicsScreen, DrawingNeedsAGraphicsMode) {
+  Harness h;
+  EXPECT_THROW(h.console.line(0, 0, 1, 1), RuntimeError);
+  EXPECT_THROW(h.console.draw("U4"), RuntimeError);
+  EXPECT_THROW(h.console.screen(3), RuntimeError);
+  EXPECT_NO_THROW(h.console.port_out(0x3D8, 0x8A));  // nothing listens in text mode
+}
+
+TEST(GraphicsScreen, StereoBoardShowsTwoPlanesAndTheirOverlap) {
+  Harness h;
+  h.console.screen(2);
+  h.console.port_out(0x3D8, 0x8A);
+  h.console.port_out(0x3D9, 0);
+  h.console.line(0, 0, 20, 0, graphics::LineOptions{1});   // first plane: x 0-20
+  h.console.port_out(0x3DD, 0x60);
+  h.console.line(10, 0, 30, 0, graphics::LineOptions{2});  // second plane: x 10-30
+  h.console.port_out(0x3DD, 0x20);
+  h.console.port_out(0x3E0, 0xFF);  // not the board's: ignored
+  const Frame dim = h.frame();
+  const Rgb first = dim.active.at(5, 0), overlap = dim.active.at(15, 0), second = dim.active.at(25, 0);
+  EXPECT_EQ(first, 0x00AA00u);    // green
+  EXPECT_EQ(second, 0xAA0000u);   // red
+  EXPECT_EQ(overlap, 0xAA5500u);  // brown
+  EXPECT_EQ(dim.active.at(35, 0), 0u);
+  h.console.port_out(0x3D9, 16);  // the bright set
+  const Frame bright = h.frame();
+  EXPECT_EQ(bright.active.at(5, 0), 0x55FF55u);
+  EXPECT_EQ(bright.active.at(25, 0), 0xFF5555u);
+  EXPECT_EQ(bright.active.at(15, 0), 0xFFFF55u);
+}
+
+TEST(GraphicsScreen, DrawingStringsAndBlocksGoThroughTheConsole) {
+  Harness h;
+  h.console.screen(1);
+  h.console.draw("BM10,10 R4 D4 L4 U4");
+  h.console.paint(12, 12, 2, 3);
+  EXPECT_EQ(h.console.point(12, 12), 2);
+  const graphics::BlockImage block = h.console.get_block(10, 10, 14, 14);
+  h.console.put_block(100, 100, block, graphics::PutAction::pset);
+  EXPECT_EQ(h.console.point(102, 102), 2);
+  EXPECT_EQ(h.console.point(100, 100), 3);
+  EXPECT_THROW(h.console.put_block(318, 198, block, graphics::PutAction::pset), RuntimeError);
+}
+
+TEST(Music, ForegroundWaitsUntilTheEndBackgroundOnlyForRoom) {
+  Harness h;
+  h.console.play("T120L4MLC");  // foreground, legato: one entry of 500 ms, C of octave 4
+  EXPECT_DOUBLE_EQ(h.console.now_ms(), 500);
+  ASSERT_EQ(h.backend.tones().size(), 1u);
+  EXPECT_NEAR(h.backend.tones()[0].frequency_hz, 523.25, 0.01);
+
+  h.console.play("MB");
+  const double start = h.console.now_ms();
+  for (int i = 0; i < 32; ++i) h.console.play("N46");
+  // One note sounds and 31 wait: no waiting yet.
+  EXPECT_DOUBLE_EQ(h.console.now_ms(), start);
+  EXPECT_EQ(h.console.music_queue_length(), 31);
+  h.console.play("N46N46");
+  // The queue was full: the call waited until the first note ended.
+  EXPECT_DOUBLE_EQ(h.console.now_ms(), start + 500);
+  h.console.play("MF");
+  h.console.play("P64");
+  EXPECT_DOUBLE_EQ(h.console.now_ms(), start + 34 * 500 + 500.0 / 16);
+}
+
+TEST(Music, MalformedStringPlaysWhatCameBeforeAndReportsTheFault) {
+  Harness h;
+  EXPECT_THROW(h.console.play("MLL8CDXE"), RuntimeError);
+  EXPECT_EQ(h.backend.tones().size(), 2u);
+}
+
+TEST(Music, ToneOfZeroTicksStopsTheSound) {
+  Harness h;
+  h.console.play("MBL1CDEF");
+  h.console.tone(440, 0);
+  EXPECT_EQ(h.console.music_queue_length(), 0);
+}
+
+}  // namespace
+}  // namespace console
