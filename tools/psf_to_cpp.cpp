@@ -64,7 +64,8 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path) {
 
 std::uint32_t little_endian_32(const std::vector<std::uint8_t>& data, std::size_t offset) {
   return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(data[offset + 2]) << 16 | static_cast<std::uint32_t>(data[offset + 3]) << 24;
+         static_cast<std::uint32_t>(data[offset + 2]) << 16 |
+         static_cast<std::uint32_t>(data[offset + 3]) << 24;
 }
 
 void read_glyphs(const std::vector<std::uint8_t>& data, std::size_t offset, std::size_t count,
@@ -225,8 +226,9 @@ void write_array(std::ostringstream& out, const std::string& name, const std::st
   }
   const PsfFont font = read_font(path);
   if (font.width != cell_width || font.height != cell_height) {
-    throw ConversionError(path + ": cells are " + std::to_string(font.width) + "x" + std::to_string(font.height) +
-                          ", " + name + " needs " + std::to_string(cell_width) + "x" + std::to_string(cell_height));
+    throw ConversionError(path + ": cells are " + std::to_string(font.width) + "x" +
+                          std::to_string(font.height) + ", " + name + " needs " + std::to_string(cell_width) +
+                          "x" + std::to_string(cell_height));
   }
   out << "\n// From " << std::filesystem::path(path).filename().string() << ".\n";
   out << "const std::array<std::array<std::uint8_t, " << cell_height << ">, 256> " << name << " = {{\n";

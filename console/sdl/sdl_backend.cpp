@@ -45,9 +45,9 @@ namespace console {
 
 namespace {
 
-constexpr double blink_phase_ms = 250;        // visible 250 ms, hidden 250 ms: 2 Hz
-constexpr int tight_poll_count = 100;         // empty polls in a row before polls sleep
-constexpr double tight_poll_gap_ms = 2;        // polls closer than this are in a tight loop
+constexpr double blink_phase_ms = 250;          // visible 250 ms, hidden 250 ms: 2 Hz
+constexpr int tight_poll_count = 100;           // empty polls in a row before polls sleep
+constexpr double tight_poll_gap_ms = 2;         // polls closer than this are in a tight loop
 constexpr double poll_redraw_interval_ms = 10;  // a poll loop redraws at most this often
 
 void push_key(KeyQueue& keys, Key key) {
@@ -207,7 +207,8 @@ struct SdlBackend::Window {
     // of it through a texture, which without a GPU costs a software rasterizer pass per
     // frame: only the changed rectangles travel. Other systems keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     start_counter = SDL_GetPerformanceCounter();
     counter_ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     const int scale = std::max(1, options.scale);
@@ -267,11 +268,10 @@ struct SdlBackend::Window {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
     const SDL_Rect area = picture_rectangle(surface->w, surface->h);
-    const bool same_layout = !redraw_needed && area.w == picture_area.w && area.h == picture_area.h &&
-                             area.x == picture_area.x && area.y == picture_area.y &&
-                             frame.border == shown_frame.border &&
-                             frame.active.width == shown_frame.active.width &&
-                             frame.active.height == shown_frame.active.height;
+    const bool same_layout =
+        !redraw_needed && area.w == picture_area.w && area.h == picture_area.h && area.x == picture_area.x &&
+        area.y == picture_area.y && frame.border == shown_frame.border &&
+        frame.active.width == shown_frame.active.width && frame.active.height == shown_frame.active.height;
     redraw_needed = false;
     if (same_layout) {
       const bool changed = redraw_changes(surface);
@@ -302,7 +302,8 @@ struct SdlBackend::Window {
     int last_y = -1;
     for (int y = 0; y < now.height; ++y) {
       const Rgb* row_now = &now.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
-      const Rgb* row_before = &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
+      const Rgb* row_before =
+          &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
       if (std::equal(row_now, row_now + now.width, row_before)) continue;
       first_y = std::min(first_y, y);
       last_y = y;
@@ -359,7 +360,8 @@ struct SdlBackend::Window {
     Frame indexes;
     indexes.border = outside_active;
     indexes.active.resize(active.width, active.height);
-    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i) indexes.active.pixels[i] = static_cast<Rgb>(i);
+    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i)
+      indexes.active.pixels[i] = static_cast<Rgb>(i);
     Image map;
     render_shown(indexes, map, picture.width, picture.height);
     source_index = std::move(map.pixels);
@@ -369,12 +371,16 @@ struct SdlBackend::Window {
     source_row.assign(static_cast<std::size_t>(picture.height), -1);
     const std::size_t width = static_cast<std::size_t>(picture.width);
     for (int x = 0; x < picture.width; ++x) {
-      const Rgb index = source_index[static_cast<std::size_t>(picture.height / 2) * width + static_cast<std::size_t>(x)];
-      if (index != outside_active) source_column[static_cast<std::size_t>(x)] = static_cast<int>(index % static_cast<Rgb>(active.width));
+      const Rgb index =
+          source_index[static_cast<std::size_t>(picture.height / 2) * width + static_cast<std::size_t>(x)];
+      if (index != outside_active)
+        source_column[static_cast<std::size_t>(x)] = static_cast<int>(index % static_cast<Rgb>(active.width));
     }
     for (int y = 0; y < picture.height; ++y) {
-      const Rgb index = source_index[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(picture.width / 2)];
-      if (index != outside_active) source_row[static_cast<std::size_t>(y)] = static_cast<int>(index / static_cast<Rgb>(active.width));
+      const Rgb index =
+          source_index[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(picture.width / 2)];
+      if (index != outside_active)
+        source_row[static_cast<std::size_t>(y)] = static_cast<int>(index / static_cast<Rgb>(active.width));
     }
     map_active_width = active.width;
     map_active_height = active.height;
@@ -387,10 +393,12 @@ struct SdlBackend::Window {
     auto* target = static_cast<Uint8*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(part.y + picture_area.y) * surface->pitch +
                    static_cast<std::ptrdiff_t>(part.x + picture_area.x) * surface->format->BytesPerPixel;
-    const Rgb* from = &picture.pixels[static_cast<std::size_t>(part.y) * static_cast<std::size_t>(picture.width) +
-                                      static_cast<std::size_t>(part.x)];
-    SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, from, picture.width * static_cast<int>(sizeof(Rgb)),
-                      surface->format->format, target, surface->pitch);
+    const Rgb* from =
+        &picture.pixels[static_cast<std::size_t>(part.y) * static_cast<std::size_t>(picture.width) +
+                        static_cast<std::size_t>(part.x)];
+    SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, from,
+                      picture.width * static_cast<int>(sizeof(Rgb)), surface->format->format, target,
+                      surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
 
@@ -403,18 +411,14 @@ struct SdlBackend::Window {
 
   void handle(const SDL_Event& event, KeyQueue& keys) {
     switch (event.type) {
-      case SDL_QUIT:
-        throw RunEnded{0, "window closed"};
+      case SDL_QUIT: throw RunEnded{0, "window closed"};
       case SDL_WINDOWEVENT:
         switch (event.window.event) {
           case SDL_WINDOWEVENT_SIZE_CHANGED:
           case SDL_WINDOWEVENT_EXPOSED:
           case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED:
-            redraw_needed = true;
-            break;
-          default:
-            break;
+          case SDL_WINDOWEVENT_RESTORED: redraw_needed = true; break;
+          default: break;
         }
         break;
       case SDL_KEYDOWN: {
@@ -428,11 +432,8 @@ struct SdlBackend::Window {
         if (const std::optional<Key> key = key_of_press(keysym)) push_key(keys, *key);
         break;
       }
-      case SDL_TEXTINPUT:
-        push_text(keys, event.text.text);
-        break;
-      default:
-        break;
+      case SDL_TEXTINPUT: push_text(keys, event.text.text); break;
+      default: break;
     }
   }
 
@@ -487,7 +488,7 @@ class QuietStandardError {
 struct SdlBackend::Speaker {
   static constexpr int sample_rate = 44100;
   static constexpr float volume = 0.2f;
-  static constexpr double ramp_samples = 44;  // one millisecond
+  static constexpr double ramp_samples = 44;           // one millisecond
   static constexpr double highest_audible_hz = 20000;  // higher: silence, as on the speaker
 
   struct QueuedTone {
@@ -592,9 +593,8 @@ struct SdlBackend::Speaker {
     if (!current && !queue.empty()) {
       current = queue.front();
       queue.pop_front();
-      silence_left = current->after_previous
-                         ? std::max(0LL, current->silence_before_samples - idle_samples)
-                         : current->silence_before_samples;
+      silence_left = current->after_previous ? std::max(0LL, current->silence_before_samples - idle_samples)
+                                             : current->silence_before_samples;
       tone_left = current->duration_samples;
     }
     double target_gain = 0;
@@ -605,7 +605,7 @@ struct SdlBackend::Speaker {
     } else {
       const double frequency = current->frequency_hz;
       if (frequency > 0 && frequency < highest_audible_hz) {
-        if (gain == 0) phase = 0;  // a fresh start begins a cycle
+        if (gain == 0) phase = 0;   // a fresh start begins a cycle
         oscillator_hz = frequency;  // the phase runs on, so a change of pitch is seamless
         target_gain = 1;
       }

@@ -58,7 +58,8 @@ struct Sound {
   std::size_t end = 0;  // one past the last non-zero sample
 };
 
-std::optional<Sound> next_sound(const std::vector<float>& samples, std::size_t from, std::size_t quiet = 1000) {
+std::optional<Sound> next_sound(const std::vector<float>& samples, std::size_t from,
+                                std::size_t quiet = 1000) {
   std::size_t at = from;
   while (at < samples.size() && samples[at] == 0.0f) ++at;
   if (at == samples.size()) return std::nullopt;
@@ -91,7 +92,8 @@ double frequency_hz(const std::vector<float>& samples, const Sound& sound) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (std::filesystem::temp_directory_path() / ("septet-audio-" + std::to_string(getpid()) + ".raw")).string();
+    path_ = (std::filesystem::temp_directory_path() / ("septet-audio-" + std::to_string(getpid()) + ".raw"))
+                .string();
     environment_.set("SDL_VIDEODRIVER", "dummy");
     environment_.set("SDL_AUDIODRIVER", "disk");
     environment_.set("SDL_DISKAUDIOFILE", path_);
@@ -151,7 +153,9 @@ TEST_F(AudioTest, TonesPlayAtTheirPitchForTheirLengthWithTheGapBetweenThem) {
 }
 
 TEST_F(AudioTest, WithoutAnAudioDeviceTheRunIsSilentAndQuiet) {
-  environment_.set("SDL_AUDIODRIVER", "no-such-driver");
+  // ALSA without its sound card reports at length on standard error.
+  environment_.set("SDL_AUDIODRIVER", "alsa");
+  environment_.set("ALSA_CARD", "septet-no-such-card");
   testing::internal::CaptureStderr();
   {
     console::SdlBackend backend(console::WindowOptions{1, false, "audio"});

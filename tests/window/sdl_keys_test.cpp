@@ -16,7 +16,8 @@ namespace {
 using console::Key;
 namespace keys = console::keys;
 
-SDL_Event key_press(SDL_Keycode sym, Uint16 modifiers = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+SDL_Event key_press(SDL_Keycode sym, Uint16 modifiers = KMOD_NONE,
+                    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
@@ -90,14 +91,22 @@ TEST_F(SdlKeysTest, EventsBecomeTheProgramsKeyCodes) {
       {"Ctrl+Alt+A", key_press(SDLK_a, KMOD_LCTRL | KMOD_LALT), {}},
       {"a letter's press (its text comes as text input)", key_press(SDLK_a), {}},
       {"keypad 7 without Num Lock", key_press(SDLK_KP_7, KMOD_NONE, SDL_SCANCODE_KP_7), {keys::extended(71)}},
-      {"keypad . without Num Lock", key_press(SDLK_KP_PERIOD, KMOD_NONE, SDL_SCANCODE_KP_PERIOD),
+      {"keypad . without Num Lock",
+       key_press(SDLK_KP_PERIOD, KMOD_NONE, SDL_SCANCODE_KP_PERIOD),
        {keys::extended(83)}},
-      {"keypad 7 with Num Lock (its digit comes as text)", key_press(SDLK_KP_7, KMOD_NUM, SDL_SCANCODE_KP_7), {}},
-      {"text", text_input("aZ 7"),
+      {"keypad 7 with Num Lock (its digit comes as text)",
+       key_press(SDLK_KP_7, KMOD_NUM, SDL_SCANCODE_KP_7),
+       {}},
+      {"text",
+       text_input("aZ 7"),
        {keys::character('a'), keys::character('Z'), keys::character(' '), keys::character('7')}},
-      {"text beyond ASCII", text_input("\xC3\xA9\xC2\xBD\xE2\x96\x91"),  // é ½ ░
+      {"text beyond ASCII",
+       text_input("\xC3\xA9\xC2\xBD\xE2\x96\x91"),  // é ½ ░
        {keys::character(130), keys::character(171), keys::character(176)}},
-      {"text code page 437 lacks", text_input("\xE2\x82\xAC" "b"), {keys::character('b')}},  // € b
+      {"text code page 437 lacks",
+       text_input("\xE2\x82\xAC"
+                  "b"),
+       {keys::character('b')}},  // € b
   };
   for (const Case& c : cases) EXPECT_EQ(keys_of({c.event}), c.expected) << c.name;
 }

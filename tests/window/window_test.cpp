@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -42,7 +43,8 @@ bool on_path(const std::string& name) {
   std::size_t start = 0;
   while (start <= directories.size()) {
     const std::size_t end = std::min(directories.find(':', start), directories.size());
-    const std::filesystem::path candidate = std::filesystem::path(directories.substr(start, end - start)) / name;
+    const std::filesystem::path candidate =
+        std::filesystem::path(directories.substr(start, end - start)) / name;
     if (access(candidate.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
@@ -126,7 +128,8 @@ struct CommandResult {
 };
 
 // Runs a command to its end (or kills it at the time limit) and keeps its output.
-CommandResult run_command(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+CommandResult run_command(const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& environment,
                           milliseconds limit = milliseconds(10000)) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
@@ -151,7 +154,9 @@ CommandResult run_command(const std::vector<std::string>& arguments, const std::
 }
 
 std::uint32_t big_endian_32(const std::string& data, std::size_t offset) {
-  const auto byte = [&](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(data[offset + i])); };
+  const auto byte = [&](std::size_t i) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(data[offset + i]));
+  };
   return byte(0) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
 }
 
@@ -181,7 +186,8 @@ std::optional<console::Image> decode_xwd(const std::string& data) {
   const std::uint32_t colour_count = big_endian_32(data, 76);
   const std::size_t pixels_start = header_size + static_cast<std::size_t>(colour_count) * 12;
   if (pixmap_format != 2 || (bits_per_pixel != 32 && bits_per_pixel != 24) ||
-      pixels_start + static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height) > data.size()) {
+      pixels_start + static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height) >
+          data.size()) {
     return std::nullopt;
   }
   const std::size_t bytes_per_pixel = bits_per_pixel / 8;
@@ -218,8 +224,8 @@ std::optional<console::Image> read_png(const std::string& path) {
   console::Image image;
   image.resize(static_cast<int>(png.width), static_cast<int>(png.height));
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = static_cast<console::Rgb>(bytes[i * 3]) << 16 | static_cast<console::Rgb>(bytes[i * 3 + 1]) << 8 |
-                      bytes[i * 3 + 2];
+    image.pixels[i] = static_cast<console::Rgb>(bytes[i * 3]) << 16 |
+                      static_cast<console::Rgb>(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
   }
   return image;
 }
@@ -237,8 +243,8 @@ std::string difference(const console::Image& window, const console::Image& expec
       if (window.at(x, y) == expected.at(x, y)) continue;
       if (differing++ == 0) {
         char text[96];
-        std::snprintf(text, sizeof text, " (first at %d,%d: window %06X, headless %06X)", x, y, window.at(x, y),
-                      expected.at(x, y));
+        std::snprintf(text, sizeof text, " (first at %d,%d: window %06X, headless %06X)", x, y,
+                      window.at(x, y), expected.at(x, y));
         first = text;
       }
     }
@@ -250,6 +256,7 @@ class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    ASSERT_TRUE(on_path("xwd")) << "xwd (package x11-apps) is not installed";
     ASSERT_TRUE(std::filesystem::exists(program_)) << "no program at '" << program_ << "'";
     char pattern[] = "/tmp/septet-window-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -268,8 +275,8 @@ class WindowTest : public ::testing::Test {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     display_process_ = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0", "1024x768x24",
-                                 "-nolisten", "tcp", "-noreset"},
+        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
+                                 "1024x768x24", "-nolisten", "tcp", "-noreset"},
         std::vector<std::string>{}, -1, pipe_fds[1]);
     close(pipe_fds[1]);
     std::string number;
@@ -291,12 +298,17 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> environment = display_environment_;
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
-    program_process_ = std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
+    // In sanitizer builds: D-Bus, which SDL uses on X11, keeps a buffer to the end.
+    const std::filesystem::path suppressions = directory_ / "leaks.supp";
+    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+    environment.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
+    program_process_ =
+        std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
     ASSERT_TRUE(program_process_->started());
-    const CommandResult search = run_command({"xdotool", "search", "--sync", "--name", "keypad"}, display_environment_);
+    const CommandResult search =
+        run_command({"xdotool", "search", "--sync", "--name", "keypad"}, display_environment_);
     ASSERT_TRUE(search.exit_code == 0) << "no keypad window appeared";
     window_id_ = search.output.substr(0, search.output.find('\n'));
-    run_command({"xdotool", "windowfocus", window_id_}, display_environment_);
   }
 
   void xdotool(std::vector<std::string> arguments) {
@@ -333,8 +345,8 @@ class WindowTest : public ::testing::Test {
       std::string error;
       if (console::write_png(*last_capture, path, error)) saved = "; last capture in " + path;
     }
-    ADD_FAILURE() << "after keys \"" << keys << "\" the window never showed the headless picture: "
-                  << last_difference << saved;
+    ADD_FAILURE() << "after keys \"" << keys
+                  << "\" the window never showed the headless picture: " << last_difference << saved;
   }
 
   std::string program_ = SEPTET_KEYPAD_PROGRAM;
@@ -359,7 +371,11 @@ TEST_F(WindowTest, WindowShowsWhatHeadlessRendersForTheSameKeys) {
       {{}, ""},  // the title screen
       {{{"type", "x"}}, "x"},
       // Line editing through the extended keys: the line still reads 1-800-GETHELP.
-      {{{"type", "1-800-GETHELX"}, {"key", "BackSpace"}, {"type", "P"}, {"key", "Home"}, {"key", "End"},
+      {{{"type", "1-800-GETHELX"},
+        {"key", "BackSpace"},
+        {"type", "P"},
+        {"key", "Home"},
+        {"key", "End"},
         {"key", "Return"}},
        "1-800-GETHELX\\bP{home}{end}\\r"},
       {{{"type", "y"}}, "y"},  // the first page of combinations, 80 columns
@@ -367,6 +383,10 @@ TEST_F(WindowTest, WindowShowsWhatHeadlessRendersForTheSameKeys) {
   };
   std::string keys;
   for (const Step& step : steps) {
+    // The window is on screen now (its last picture was seen): give it the keyboard.
+    if (!step.typing.empty()) {
+      ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+    }
     for (const std::vector<std::string>& typing : step.typing) ASSERT_NO_FATAL_FAILURE(xdotool(typing));
     keys += step.keys;
     const console::Image expected = headless_screenshot(keys);
@@ -376,6 +396,7 @@ TEST_F(WindowTest, WindowShowsWhatHeadlessRendersForTheSameKeys) {
     if (HasFailure()) return;
   }
   // "N" at the end question chains to the menu, which ends a program started alone.
+  ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
   ASSERT_NO_FATAL_FAILURE(xdotool({"type", "n"}));
   EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
 }

@@ -1,4 +1,4 @@
-// Composing a full frame from the text screen, and scaling it to the shown 4:3 picture.
+// Composing a full frame in each screen mode, and scaling it to the shown 4:3 picture.
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
@@ -31,6 +31,24 @@ void BM_ComposeTextFrame(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ComposeTextFrame);
+
+// A graphics mode full of lines and text.
+void BM_ComposeGraphicsFrame(benchmark::State& state) {
+  console::HeadlessBackend backend({});
+  console::Console console(backend);
+  console.screen(static_cast<int>(state.range(0)));
+  for (int i = 0; i < 200; ++i) {
+    console.line(0, static_cast<float>(i), 319, static_cast<float>(199 - i),
+                 console::graphics::LineOptions{i % 4});
+  }
+  console.print("SEPTET");
+  console::Frame frame;
+  for (auto _ : state) {
+    console.compose(frame, true);
+    benchmark::DoNotOptimize(frame.active.pixels.data());
+  }
+}
+BENCHMARK(BM_ComposeGraphicsFrame)->Arg(1)->Arg(2)->Arg(9);
 
 void BM_RenderShownScale2(benchmark::State& state) {
   FullScreen screen;
