@@ -72,6 +72,19 @@ void append_utf8(std::string& out, char32_t code_point) {
   }
 }
 
+std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& index) {
+  const auto lead = static_cast<unsigned char>(text[index++]);
+  if (lead < 0x80) return lead;
+  const int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
+  if (continuation < 0) return std::nullopt;  // a stray continuation byte
+  char32_t code_point = lead & (0x3F >> continuation);
+  for (int i = 0; i < continuation; ++i) {
+    if (index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80) return std::nullopt;
+    code_point = (code_point << 6) | (static_cast<unsigned char>(text[index++]) & 0x3F);
+  }
+  return code_point;
+}
+
 std::string cp437_to_utf8(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());

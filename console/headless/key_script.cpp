@@ -45,20 +45,6 @@ ScriptStep parse_braced(std::string_view name) {
   throw std::invalid_argument("unknown key {" + std::string(name) + "} in key script");
 }
 
-// Decodes one UTF-8 sequence starting at `index`; advances `index` past it.
-char32_t decode_utf8(std::string_view text, std::size_t& index) {
-  const auto byte = static_cast<unsigned char>(text[index++]);
-  if (byte < 0x80) return byte;
-  int extra = byte >= 0xF0 ? 3 : byte >= 0xE0 ? 2 : byte >= 0xC0 ? 1 : -1;
-  if (extra < 0) throw std::invalid_argument("key script is not valid UTF-8");
-  char32_t code_point = byte & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if (index >= text.size()) throw std::invalid_argument("key script is not valid UTF-8");
-    code_point = (code_point << 6) | (static_cast<unsigned char>(text[index++]) & 0x3F);
-  }
-  return code_point;
-}
-
 }  // namespace
 
 std::vector<ScriptStep> parse_key_script(std::string_view script) {
@@ -88,8 +74,9 @@ std::vector<ScriptStep> parse_key_script(std::string_view script) {
       steps.push_back(parse_braced(script.substr(index + 1, close - index - 1)));
       index = close + 1;
     } else {
-      const char32_t code_point = decode_utf8(script, index);
-      const auto byte = unicode_to_cp437(code_point);
+      const auto code_point = decode_utf8(script, index);
+      if (!code_point) throw std::invalid_argument("key script is not valid UTF-8");
+      const auto byte = unicode_to_cp437(*code_point);
       if (!byte) throw std::invalid_argument("key script character has no code page 437 form");
       steps.push_back(key_step(keys::character(*byte)));
     }

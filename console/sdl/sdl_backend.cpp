@@ -116,35 +116,11 @@ std::optional<Key> key_of_press(const SDL_Keysym& keysym) {
 // Decodes UTF-8 text input into code page 437 keys; characters the code page lacks and
 // control characters are dropped.
 void push_text(KeyQueue& keys, const char* text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
-  while (*bytes != 0) {
-    char32_t code_point = *bytes;
-    int continuation = 0;
-    if (code_point >= 0xF0) {
-      code_point &= 0x07;
-      continuation = 3;
-    } else if (code_point >= 0xE0) {
-      code_point &= 0x0F;
-      continuation = 2;
-    } else if (code_point >= 0xC0) {
-      code_point &= 0x1F;
-      continuation = 1;
-    } else if (code_point >= 0x80) {
-      ++bytes;  // a stray continuation byte
-      continue;
-    }
-    ++bytes;
-    bool complete = true;
-    for (int i = 0; i < continuation; ++i) {
-      if ((*bytes & 0xC0) != 0x80) {
-        complete = false;
-        break;
-      }
-      code_point = code_point << 6 | (*bytes & 0x3F);
-      ++bytes;
-    }
-    if (!complete || code_point < 0x20 || code_point == 0x7F) continue;
-    if (const std::optional<std::uint8_t> byte = unicode_to_cp437(code_point)) {
+  const std::string_view utf8(text);
+  for (std::size_t index = 0; index < utf8.size();) {
+    const std::optional<char32_t> code_point = decode_utf8(utf8, index);
+    if (!code_point || *code_point < 0x20 || *code_point == 0x7F) continue;
+    if (const std::optional<std::uint8_t> byte = unicode_to_cp437(*code_point)) {
       push_key(keys, keys::character(*byte));
     }
   }
