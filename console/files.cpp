@@ -159,6 +159,7 @@ Files::OpenFile& Files::file(int number, FileMode expected_a, FileMode expected_
 
 void Files::write(int number, std::string_view text) {
   OpenFile& open_file = file(number, FileMode::output, FileMode::append);
+  if (text.empty()) return;
   errno = 0;
   if (std::fwrite(text.data(), 1, text.size(), open_file.handle) != text.size()) {
     open_file.write_failed = true;

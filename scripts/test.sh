@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up and builds (debug), then runs the whole test suite through ctest. The window
-# tests need a display: they start their own Xvfb.
+# Sets up and builds, then runs the whole test suite through ctest. The preset is
+# debug unless given (asan: AddressSanitizer and UBSan). The window tests need a
+# display: they start their own Xvfb.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-"$here/scripts/setup.sh" debug
+preset=${1:-debug}
+"$here/scripts/setup.sh" "$preset"
 cd "$here"
-ctest --preset debug -j "$(nproc)" "$@"
+ctest --preset "$preset" -j "$(nproc)"
