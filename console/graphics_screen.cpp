@@ -25,11 +25,18 @@ std::optional<int> GraphicsScreen::drawing_colour(std::optional<int> colour) con
 }
 
 bool GraphicsScreen::write_port(int port, int value) {
+  if (mode_ == ScreenMode::colour_320x200 && port == graphics::StereoBoard::colour_select_port) {
+    // The colour-select register of the 320x200 mode: background in bits 0-3, the
+    // bright colours in bit 4, the cyan, magenta, white set in bit 5.
+    palette_.background_colour = value & 15;
+    palette_.bright_colours = (value & 0x10) != 0;
+    palette_.colour_set = (value >> 5) & 1;
+    return true;
+  }
   if (mode_ != ScreenMode::mono_640x200) {
-    // The board sits beside the ordinary adapter: its ports mean nothing in other modes,
-    // but a program may still write them.
-    graphics::StereoBoard ignored;
-    return ignored.write_port(port, value);
+    // The board's ports mean nothing in the other modes, but a program may still write
+    // them.
+    return false;
   }
   const bool was_second = palette_.stereo_board.second_plane_selected;
   const bool handled = palette_.stereo_board.write_port(port, value);

@@ -115,6 +115,18 @@ TEST(GraphicsScreen, StereoBoardShowsTwoPlanesAndTheirOverlap) {
   EXPECT_EQ(bright.active.at(15, 0), 0xFFFF55u);
 }
 
+TEST(GraphicsScreen, Mode1ColourSelectPortPicksTheBrightColours) {
+  Harness h;
+  h.console.screen(1);
+  h.console.graphics_colour(0, 0);
+  h.console.point_set(1, 1, 2);
+  EXPECT_EQ(h.frame().active.at(1, 1), 0xAA0000u);  // red
+  h.console.port_out(0x3D9, 0x10);
+  EXPECT_EQ(h.frame().active.at(1, 1), 0xFF5555u);  // light red
+  h.console.port_out(0x3D9, 0x30);
+  EXPECT_EQ(h.frame().active.at(1, 1), 0xFF55FFu);  // light magenta
+}
+
 TEST(GraphicsScreen, DrawingStringsAndBlocksGoThroughTheConsole) {
   Harness h;
   h.console.screen(1);
