@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "console/sdl/sdl_backend.h"
 
 namespace {
@@ -150,6 +151,38 @@ TEST_F(AudioTest, TonesPlayAtTheirPitchForTheirLengthWithTheGapBetweenThem) {
   EXPECT_LT(loudest, 0.5f);
   EXPECT_LT(std::fabs(samples[first->begin]), loudest / 10);
   EXPECT_LT(std::fabs(samples[first->end - 1]), loudest / 10);
+}
+
+TEST_F(AudioTest, MusicStringPlaysItsNotesWithExactLengthsAndGaps) {
+  auto backend = std::make_unique<console::SdlBackend>(console::WindowOptions{1, false, "audio"});
+  std::optional<Sound> first, second;
+  {
+    console::Console console(*backend);
+    // A normal A (7/8 of 500 ms, then 62.5 ms of silence) and a legato A of 500 ms.
+    console.play("MBT120O3L4MNAMLA");
+    std::vector<float> samples;
+    console::KeyQueue keys;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!second && std::chrono::steady_clock::now() < deadline) {
+      backend->wait_until(backend->now_ms() + 5, keys);
+      samples = read_samples(path_);
+      first = next_sound(samples, 0);
+      if (first) second = next_sound(samples, first->end);
+    }
+  }
+  ASSERT_TRUE(second.has_value()) << "the notes never reached the file";
+  backend.reset();
+  const std::vector<float> samples = read_samples(path_);
+  first = next_sound(samples, 0);
+  ASSERT_TRUE(first.has_value());
+  second = next_sound(samples, first->end);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_NEAR(static_cast<double>(first->end - first->begin) * 1000 / sample_rate, 437.5 + 0.5, 1.0);
+  EXPECT_NEAR(static_cast<double>(second->end - second->begin) * 1000 / sample_rate, 500 + 0.5, 1.0);
+  // The second note starts one whole note length after the first: no drift, no gap.
+  EXPECT_NEAR(static_cast<double>(second->begin - first->begin), 0.5 * sample_rate, 1.0);
+  EXPECT_NEAR(frequency_hz(samples, *first), 440, 2.5);
+  EXPECT_NEAR(frequency_hz(samples, *second), 440, 2.5);
 }
 
 TEST_F(AudioTest, WithoutAnAudioDeviceTheRunIsSilentAndQuiet) {
