@@ -263,7 +263,9 @@ double Console::queue_sound(const sound::SoundEntry& entry) {
   const double taken = sound_queue_.enqueue(now, entry);
   if (taken > now) backend_.wait_until(taken, keys_);
   const sound::ScheduledEntry& scheduled = sound_queue_.schedule().back();
-  if (scheduled.entry.duration_ms > 0) {
+  // Rests and the gaps between notes are silence: the back-end hears only tones, and
+  // a later tone's start time tells it how long the silence before it lasts.
+  if (scheduled.entry.duration_ms > 0 && scheduled.entry.frequency_hz > 0) {
     backend_.play_tone(Tone{scheduled.start_ms, scheduled.entry.frequency_hz, scheduled.entry.duration_ms});
   }
   return scheduled.end_ms();

@@ -102,6 +102,23 @@ class AudioTest : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove(path_); }
 
+  // The driver writes as the stream advances; waits (on the back-end's events) until two
+  // sounds and some silence after them are on disk, then closes the device and returns
+  // the samples.
+  std::vector<float> samples_of_two_sounds(std::unique_ptr<console::SdlBackend>& backend) {
+    std::optional<Sound> second;
+    console::KeyQueue keys;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!second && std::chrono::steady_clock::now() < deadline) {
+      backend->wait_until(backend->now_ms() + 5, keys);
+      const std::vector<float> samples = read_samples(path_);
+      if (const std::optional<Sound> first = next_sound(samples, 0)) second = next_sound(samples, first->end);
+    }
+    EXPECT_TRUE(second.has_value()) << "the sound never reached the file";
+    backend.reset();  // closes the device and the file
+    return read_samples(path_);
+  }
+
   std::string path_;
   ScopedEnvironment environment_;
 };
@@ -111,25 +128,11 @@ TEST_F(AudioTest, TonesPlayAtTheirPitchForTheirLengthWithTheGapBetweenThem) {
   const double start_ms = backend->now_ms();
   backend->play_tone({start_ms, 440, 500});
   backend->play_tone({start_ms + 600, 880, 100});  // 100 ms after the first one ends
-
-  // The driver writes as the stream advances; wait (on the back-end's events) until
-  // both tones and some silence after them are on disk.
-  std::vector<float> samples;
-  std::optional<Sound> second;
-  console::KeyQueue keys;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!second && std::chrono::steady_clock::now() < deadline) {
-    backend->wait_until(backend->now_ms() + 5, keys);
-    samples = read_samples(path_);
-    if (const std::optional<Sound> first = next_sound(samples, 0)) second = next_sound(samples, first->end);
-  }
-  ASSERT_TRUE(second.has_value()) << "the tones never reached the file";
-  backend.reset();  // closes the device and the file
-  samples = read_samples(path_);
+  const std::vector<float> samples = samples_of_two_sounds(backend);
 
   const std::optional<Sound> first = next_sound(samples, 0);
   ASSERT_TRUE(first.has_value());
-  second = next_sound(samples, first->end);
+  const std::optional<Sound> second = next_sound(samples, first->end);
   ASSERT_TRUE(second.has_value());
   EXPECT_FALSE(next_sound(samples, second->end).has_value()) << "more sound than two tones";
 
@@ -155,27 +158,15 @@ TEST_F(AudioTest, TonesPlayAtTheirPitchForTheirLengthWithTheGapBetweenThem) {
 
 TEST_F(AudioTest, MusicStringPlaysItsNotesWithExactLengthsAndGaps) {
   auto backend = std::make_unique<console::SdlBackend>(console::WindowOptions{1, false, "audio"});
-  std::optional<Sound> first, second;
   {
     console::Console console(*backend);
     // A normal A (7/8 of 500 ms, then 62.5 ms of silence) and a legato A of 500 ms.
     console.play("MBT120O3L4MNAMLA");
-    std::vector<float> samples;
-    console::KeyQueue keys;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!second && std::chrono::steady_clock::now() < deadline) {
-      backend->wait_until(backend->now_ms() + 5, keys);
-      samples = read_samples(path_);
-      first = next_sound(samples, 0);
-      if (first) second = next_sound(samples, first->end);
-    }
   }
-  ASSERT_TRUE(second.has_value()) << "the notes never reached the file";
-  backend.reset();
-  const std::vector<float> samples = read_samples(path_);
-  first = next_sound(samples, 0);
+  const std::vector<float> samples = samples_of_two_sounds(backend);
+  const std::optional<Sound> first = next_sound(samples, 0);
   ASSERT_TRUE(first.has_value());
-  second = next_sound(samples, first->end);
+  const std::optional<Sound> second = next_sound(samples, first->end);
   ASSERT_TRUE(second.has_value());
   EXPECT_NEAR(static_cast<double>(first->end - first->begin) * 1000 / sample_rate, 437.5 + 0.5, 1.0);
   EXPECT_NEAR(static_cast<double>(second->end - second->begin) * 1000 / sample_rate, 500 + 0.5, 1.0);
