@@ -3,8 +3,8 @@
 // result.
 //
 // Everything is single precision and every intermediate result is rounded to float at
-// once, in the order the original program computed it, so readings match it to the
-// hundredth. Two factors (mph to knots, millibars to inches) are double constants: the
+// once, in a fixed order of operations, so readings come out the same to the
+// hundredth on every machine. Two factors (mph to knots, millibars to inches) are double constants: the
 // float operand is widened, multiplied in double and the product rounded back to float.
 #pragma once
 
