@@ -3,9 +3,10 @@
 // result.
 //
 // Everything is single precision and every intermediate result is rounded to float at
-// once, in a fixed order of operations, so readings come out the same to the
-// hundredth on every machine. Two factors (mph to knots, millibars to inches) are double constants: the
-// float operand is widened, multiplied in double and the product rounded back to float.
+// once, in a fixed order of operations, so readings come out the same to the hundredth
+// on every machine. Two factors (mph to knots, millibars to inches) are double
+// constants: the float operand is widened, multiplied in double and the product
+// rounded back to float.
 #pragma once
 
 #include <string>
