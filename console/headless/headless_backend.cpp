@@ -46,6 +46,7 @@ void HeadlessBackend::poll_keys(KeyQueue& keys) {
 
 void HeadlessBackend::wait_until(double until_ms, KeyQueue&) {
   // A pause does not end a poll loop: animations poll between their pauses.
+  if (until_ms > now_ms_ && pause_observer_) pause_observer_(until_ms - now_ms_);
   now_ms_ = std::max(now_ms_, until_ms);
 }
 

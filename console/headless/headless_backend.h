@@ -31,6 +31,9 @@ class HeadlessBackend final : public Backend {
 
   // Called at every key wait, before the key is typed: the host saves snapshots here.
   void on_key_wait(std::function<void(const FrameSource&)> observer) { observer_ = std::move(observer); }
+  // Called at every pause (a wait for time, not for a key) with its length, before the
+  // virtual clock moves on: the screens that stand only for a pause can be seen here.
+  void on_pause(std::function<void(double duration_ms)> observer) { pause_observer_ = std::move(observer); }
 
   void attach(const FrameSource* source) override { source_ = source; }
   double now_ms() override { return now_ms_; }
@@ -60,6 +63,7 @@ class HeadlessBackend final : public Backend {
   bool waited_here_ = false;  // the observer saw this wait already
   const FrameSource* source_ = nullptr;
   std::function<void(const FrameSource&)> observer_;
+  std::function<void(double)> pause_observer_;
   std::vector<Tone> tones_;
 };
 

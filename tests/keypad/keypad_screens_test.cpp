@@ -117,6 +117,20 @@ TEST(KeypadTitle, BoxTitleCreditsAndStartPrompt) {
   EXPECT_TRUE(result.tones.empty());  // the pauses are silent
 }
 
+TEST(KeypadTitle, TitleIsWrittenOneLetterAtATimeWithAShortPauseAfterEach) {
+  const RunResult result = run("");
+  ASSERT_EQ(result.pauses.size(), 6u);
+  for (std::size_t letters = 1; letters <= 6; ++letters) {
+    const auto& pause = result.pauses[letters - 1];
+    SCOPED_TRACE(letters);
+    EXPECT_EQ(pause.screen.row_text(5).substr(16, 6), std::string("KEYPAD").substr(0, letters) +
+                                                           std::string(6 - letters, ' '));
+    EXPECT_EQ(pause.duration_ms, pause_duration_ms);
+    // The start prompt comes only after the title.
+    EXPECT_EQ(pause.screen.row_text(23).find("PRESS"), std::string::npos);
+  }
+}
+
 TEST(KeypadEntry, HeaderAndPrompt) {
   const RunResult result = run("x");
   EXPECT_EQ(result.exit_code, script_used_up);

@@ -1,7 +1,7 @@
 // Whole metcalc dialogues run headless. Each script stops where the test looks: once
 // the keys are used up the run ends at the next key wait, and the screen is the one a
 // user would see at that moment. The title box and the alert are on screen only during
-// their pauses, so a small back-end wrapper keeps the screen at every pause as well.
+// their pauses, which the run keeps as well.
 #include "metcalc/metcalc_screens.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "console/headless/headless_backend.h"
-#include "console/headless/key_script.h"
 #include "metcalc/weather_formulas.h"
 #include "support/headless_run.h"
 
@@ -69,56 +68,16 @@ void expect_return_prompt(const RunResult& result, int row) {
   expect_empty_rows(result, row + 2, 25);
 }
 
+using septet::testing::Pause;
+
 // The screen at every pause (the title, the beeps, the alert) and how long it lasted.
-struct PauseView {
-  double duration_ms;
-  TextScreen screen;
-};
-
-class PauseWatchingBackend final : public console::Backend {
- public:
-  explicit PauseWatchingBackend(std::string_view keys)
-      : headless_(console::parse_key_script(keys)) {}
-
-  void attach(const console::FrameSource* source) override {
-    console_ = dynamic_cast<const console::Console*>(source);
-    headless_.attach(source);
-  }
-  double now_ms() override { return headless_.now_ms(); }
-  double time_of_day_seconds() override { return headless_.time_of_day_seconds(); }
-  void wait_for_key(console::KeyQueue& keys) override { headless_.wait_for_key(keys); }
-  void poll_keys(console::KeyQueue& keys) override { headless_.poll_keys(keys); }
-  void wait_until(double until_ms, console::KeyQueue& keys) override {
-    if (console_ != nullptr)
-      pauses.push_back({until_ms - headless_.now_ms(), console_->text_screen()});
-    headless_.wait_until(until_ms, keys);
-  }
-  void play_tone(const console::Tone& tone) override { headless_.play_tone(tone); }
-  void stop_sound() override { headless_.stop_sound(); }
-
-  std::vector<PauseView> pauses;
-
- private:
-  console::HeadlessBackend headless_;
-  const console::Console* console_ = nullptr;
-};
-
-std::vector<PauseView> pauses_of(std::string_view keys, DisplayKind display = DisplayKind::colour) {
-  PauseWatchingBackend backend(keys);
-  {
-    console::Console console(backend, console::ConsoleSettings{display, 0});
-    try {
-      metcalc::run(console);
-    } catch (const console::ChainRequest&) {
-    } catch (const console::RunEnded&) {
-    }
-  }
-  return backend.pauses;
+std::vector<Pause> pauses_of(std::string_view keys, DisplayKind display = DisplayKind::colour) {
+  return run(keys, display).pauses;
 }
 
 // The screen during the alert's own pause (after its beeps); fails when there is none.
 TextScreen alert_screen(std::string_view keys, DisplayKind display = DisplayKind::colour) {
-  for (const PauseView& pause : pauses_of(keys, display)) {
+  for (const Pause& pause : pauses_of(keys, display)) {
     if (pause.duration_ms == alert_pause_ms) return pause.screen;
   }
   ADD_FAILURE() << "no alert for keys " << keys;
@@ -126,7 +85,7 @@ TextScreen alert_screen(std::string_view keys, DisplayKind display = DisplayKind
 }
 
 TEST(MetcalcTitle, TitleBoxStaysForItsPause) {
-  const std::vector<PauseView> pauses = pauses_of("");
+  const std::vector<Pause> pauses = pauses_of("");
   ASSERT_FALSE(pauses.empty());
   EXPECT_EQ(pauses.front().duration_ms, title_pause_ms);
   const TextScreen& screen = pauses.front().screen;

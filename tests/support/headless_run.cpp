@@ -22,6 +22,7 @@ RunResult run_headless(ProgramFunction program, std::string_view keys, console::
   backend.on_key_wait([&](const console::FrameSource& source) { result.snapshots.push_back(source.screen_text()); });
 
   console::Console console(backend, settings);
+  backend.on_pause([&](double duration_ms) { result.pauses.push_back({duration_ms, console.text_screen()}); });
   try {
     program(console);
     result.end_reason = "program returned";

@@ -14,6 +14,13 @@ namespace septet::testing {
 
 using ProgramFunction = void (*)(console::Console&);
 
+// The screen during one pause (a wait for time: a title that stands a while, an alert,
+// the beat of an animation) and how long the pause lasted.
+struct Pause {
+  double duration_ms = 0;
+  console::TextScreen screen;
+};
+
 struct RunResult {
   // 0 after a chain or a normal end; the headless back-end's code when the script ran out.
   int exit_code = 0;
@@ -22,6 +29,7 @@ struct RunResult {
   console::TextScreen screen;      // the final text screen
   std::vector<console::Tone> tones;
   std::vector<std::string> snapshots;  // screen text at every key wait, in order
+  std::vector<Pause> pauses;           // the screen at every pause, in order
 
   // Row `row` (1-25) as UTF-8 with trailing blanks removed.
   std::string row(int row) const;
