@@ -95,8 +95,7 @@ void Console::clear() { screen_.clear(); }
 
 void Console::locate(std::optional<int> row, std::optional<int> column,
                      std::optional<bool> cursor_shown) {
-  screen_.move_cursor(row.value_or(screen_.cursor_row()),
-                      column.value_or(screen_.pending_wrap() ? screen_.columns() : screen_.cursor_column()));
+  screen_.move_cursor(row.value_or(screen_.cursor_row()), column.value_or(screen_.cursor_column()));
   if (cursor_shown) screen_.show_cursor(*cursor_shown);
 }
 
