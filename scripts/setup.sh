@@ -26,5 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 cd "$here"
-cmake --preset "$preset" >/dev/null
+# Warnings are errors where SEPTET_WERROR=ON says so (CI); elsewhere a newer compiler's
+# new warning must not stop a user's build.
+cmake --preset "$preset" -DSEPTET_WERROR="${SEPTET_WERROR:-OFF}" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
