@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux
-  xvfb xdotool x11-apps sox
+  xvfb xdotool x11-apps
 )
 
 missing=()
