@@ -130,6 +130,31 @@ TEST(Sound, BeepAndTonesQueueOnTheVirtualClock) {
   EXPECT_THROW(h.console.tone(20, 1), RuntimeError);
 }
 
+TEST(Picture, TextCellsComposeFromTheFontAndTheirAttribute) {
+  Harness h("");
+  h.console.width(40);
+  h.console.colour(20, 1, 2);  // blinking red on blue, green border
+  h.console.print("\xDB");    // the full block: every pixel foreground
+  h.console.colour(15, 0);
+  h.console.locate(1, 2, true);
+  Frame frame;
+  h.console.compose(frame, true);
+  ASSERT_EQ(frame.active.width, 640);
+  ASSERT_EQ(frame.active.height, 350);
+  EXPECT_EQ(frame.border, 0x00AA00u);
+  // At 40 columns a cell is 16 pixels wide and 14 high.
+  EXPECT_EQ(frame.active.at(0, 0), 0xAA0000u);
+  EXPECT_EQ(frame.active.at(15, 13), 0xAA0000u);
+  // The cursor: the bottom two pixel rows of its cell, in the foreground of that cell
+  // (a blank left by the width change, 7 on 0).
+  EXPECT_EQ(frame.active.at(16, 12), 0xAAAAAAu);
+  EXPECT_EQ(frame.active.at(16, 11), 0x000000u);
+  // Blinking text and the cursor vanish in the other blink phase.
+  h.console.compose(frame, false);
+  EXPECT_EQ(frame.active.at(0, 0), 0x0000AAu);
+  EXPECT_EQ(frame.active.at(16, 12), 0x000000u);
+}
+
 TEST(Text, SearchAndClock) {
   EXPECT_EQ(Console::text_search("KEYPAD", "PAD"), 4);
   EXPECT_EQ(Console::text_search("KEYPAD", "X"), 0);
