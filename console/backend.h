@@ -53,6 +53,12 @@ class Backend {
   // keys typed meanwhile go into `keys`.
   virtual void wait_until(double until_ms, KeyQueue& keys) = 0;
 
+  // The picture may have changed while the program runs on without waiting (a long
+  // drawing, an animation). The window shows it at most at the display's rate; the
+  // headless back-end needs no frames. Must not throw and must stay cheap: the console
+  // calls it after every operation that changed the picture.
+  virtual void picture_changed() {}
+
   // Sound: tones are played back to back in the order given; `stop_sound` silences the
   // line and forgets queued tones.
   virtual void play_tone(const Tone& tone) = 0;
