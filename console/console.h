@@ -1,18 +1,25 @@
 // The console a program runs on: the operations the programs call for the text screen,
 // the keyboard, numbers and text, the clock, random numbers, files, sound and chaining.
 //
-// A Console belongs to one run of one program. It keeps the screen model and the key
-// queue and talks to a Backend (window or headless) for everything that waits: key
-// reads, pauses and sound. The programs never see which back-end runs them.
+// A Console belongs to one run of one program: the session makes a new one for every
+// program a chain starts, and destroys the old one first. It keeps the screen model
+// and the key queue and talks to a Backend (window or headless) for everything that
+// waits: key reads, pauses and sound. The programs never see which back-end runs them.
+//
+// Every operation goes through one gate (operation()): a run-time error it raises
+// goes to the program's error trap while the trap is on, and a changed picture is
+// announced to the back-end, so a drawing is shown while it is drawn.
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "console/backend.h"
 #include "console/bios.h"
@@ -43,6 +50,15 @@ struct ConsoleSettings {
   DisplayKind display = DisplayKind::colour;
   // Seed of the random generator before the program reseeds it.
   std::uint32_t random_seed = 0;
+  // The speed of counting-loop pauses (pause_counts), from the program's descriptor.
+  double counts_per_ms = 1.0;
+  // Where the program's files are: relative names count from the working directory
+  // (empty: the process's current one); data files not found there are looked up in
+  // the data directories, in order. The host fills these in; tests give their own.
+  std::filesystem::path working_directory{};
+  std::vector<std::filesystem::path> data_directories{};
+  // The file operations' seam; null is the real file system.
+  FileSystem* file_system = nullptr;
 };
 
 class Console final : public FrameSource {
@@ -107,6 +123,10 @@ class Console final : public FrameSource {
   float random() { return random_.next(); }
   // A pause of the given length on the console's clock; keys typed meanwhile are kept.
   void pause_ms(double duration_ms);
+  // A pause as the programs' empty counting loops make one: `counts` counts at the
+  // program's rate (ConsoleSettings::counts_per_ms).
+  void pause_counts(double counts);
+  double counts_per_ms() const { return counts_per_ms_; }
   double now_ms() { return backend_.now_ms(); }
 
   // --- Graphics -------------------------------------------------------------------
@@ -157,31 +177,60 @@ class Console final : public FrameSource {
   int music_queue_length();
 
   // --- Files ----------------------------------------------------------------------
+  // By file number, as files.h describes them; errors reach the trap like any other.
+  void open(int number, std::string_view name, FileMode mode, int record_length = 128);
+  void close(int number);
+  void close_all();
+  void write(int number, std::string_view text);
+  void write_line(int number, std::string_view text = {});
+  void write_number(int number, float value);
+  float read_number(int number);
+  std::string read_field(int number);
+  std::string read_line(int number);
+  bool at_end(int number);
+  void get_record(int number, long record);
+  std::string read_bytes(int number, int count);
+  void rename_file(std::string_view from, std::string_view to);
+  void remove_file(std::string_view name);
+  // The bytes of a read-only data file (the collection's pictures), in the type block
+  // images are made from.
+  std::vector<std::uint8_t> read_data_file(std::string_view name);
+  // The files layer itself, for tests.
   Files& files() { return files_; }
 
   // --- Program flow ---------------------------------------------------------------
   // Ends this program and starts the named one; does not return.
   [[noreturn]] void chain(std::string_view program);
-  // While a handler is set, run-time errors of console operations go to it; a handler
-  // normally leaves by throwing (to its end screen); if it returns, the operation is
-  // abandoned and the program goes on.
+  // While a handler is set, every run-time error of a console operation goes to it. A
+  // handler normally leaves by throwing (to its end screen); if it returns, the
+  // operation is abandoned (an operation that gives a value gives its empty value) and
+  // the program goes on. While the handler runs the trap is off, so an error inside it
+  // ends the program.
   void error_trap(std::function<void(const RuntimeError&)> handler) { error_handler_ = std::move(handler); }
   void error_trap_off() { error_handler_ = nullptr; }
-  // Runs `operation`, sending a RuntimeError to the trap when one is set.
-  template <typename Operation>
-  auto trapped(Operation&& operation) -> decltype(operation());
+  bool error_trap_on() const { return static_cast<bool>(error_handler_); }
 
   // --- For the host and tests -----------------------------------------------------
   const TextScreen& text_screen() const { return screen_; }
+  // The graphics screen's pixels (null in the text mode), read-only.
+  const GraphicsScreen* graphics_screen() const { return graphics_.get(); }
+  // The picture as composed, at the screen's own resolution (320x200, 640x200,
+  // 640x350; the text screen as 640x350), with blinking text shown.
+  Image native_picture() const;
   void compose(Frame& frame, bool blink_visible) const override;
   std::uint64_t generation() const override;
   std::string screen_text() const override;
 
  private:
+  // The gate every public operation goes through: see the overview.
+  template <typename Operation>
+  auto operation(Operation&& body) -> decltype(body());
+  void report_error(const RuntimeError& error);
+  // Beeps for keys that were typed into a full queue and lost.
+  void beep_for_lost_keys();
   void wait_for_keys();
   // Queues one entry, waiting for room; returns when it will have sounded.
   double queue_sound(const sound::SoundEntry& entry);
-  std::string edit_line();
   GraphicsScreen& graphics(const char* operation);
 
   Backend& backend_;
@@ -189,6 +238,7 @@ class Console final : public FrameSource {
   KeyQueue keys_;
   Bios bios_;
   Random random_;
+  double counts_per_ms_;
   Files files_;
   std::function<void(const RuntimeError&)> error_handler_;
   std::unique_ptr<GraphicsScreen> graphics_;
@@ -199,13 +249,21 @@ class Console final : public FrameSource {
 };
 
 template <typename Operation>
-auto Console::trapped(Operation&& operation) -> decltype(operation()) {
-  using Result = decltype(operation());
+auto Console::operation(Operation&& body) -> decltype(body()) {
+  using Result = decltype(body());
+  // Announces a changed picture however the operation ends.
+  struct PictureWatch {
+    Console& console;
+    std::uint64_t before;
+    ~PictureWatch() {
+      if (console.generation() != before) console.backend_.picture_changed();
+    }
+  } watch{*this, generation()};
   try {
-    return operation();
+    return body();
   } catch (const RuntimeError& error) {
     if (!error_handler_) throw;
-    error_handler_(error);
+    report_error(error);
     if constexpr (!std::is_void_v<Result>) return Result{};
   }
 }

@@ -20,6 +20,10 @@ class RealFileSystem final : public FileSystem {
     std::error_code error;
     return std::filesystem::is_regular_file(path, error);
   }
+  bool rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    return std::rename(from.c_str(), to.c_str()) == 0;
+  }
+  bool remove(const std::filesystem::path& path) override { return std::remove(path.c_str()) == 0; }
 };
 
 std::string describe_errno() { return errno != 0 ? std::string(": ") + std::strerror(errno) : std::string(); }
@@ -47,18 +51,67 @@ struct Files::OpenFile {
   }
 };
 
-Files::Files(FileSystem& file_system) : file_system_(file_system) {}
+Files::Files(FileSystem& file_system, std::filesystem::path working_directory)
+    : file_system_(file_system), working_directory_(std::move(working_directory)) {}
 
 Files::~Files() { close_all(); }
 
+std::filesystem::path Files::in_working_directory(std::string_view name) const {
+  // An empty working directory is the process's current one.
+  return working_directory_ / std::filesystem::path(std::string(name));
+}
+
 std::filesystem::path Files::locate_for_reading(std::string_view name) const {
-  const std::filesystem::path local{std::string(name)};
+  const std::filesystem::path local = in_working_directory(name);
   if (file_system_.exists(local) || !is_bare_name(name)) return local;
   for (const auto& directory : data_directories_) {
-    const auto candidate = directory / local;
+    const auto candidate = directory / std::filesystem::path(std::string(name));
     if (file_system_.exists(candidate)) return candidate;
   }
   return local;
+}
+
+std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
+  if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  const std::filesystem::path path = locate_for_reading(name);
+  if (!file_system_.exists(path)) {
+    std::string places = working_directory_.empty() ? std::string(".") : working_directory_.string();
+    if (is_bare_name(name)) {
+      for (const auto& directory : data_directories_) places += ", " + directory.string();
+    }
+    throw RuntimeError(ErrorCode::file_not_found, "File not found: " + std::string(name) + " (looked in " + places + ")");
+  }
+  errno = 0;
+  std::FILE* handle = file_system_.open(path, "rb");
+  if (!handle) {
+    throw RuntimeError(ErrorCode::path_file_access_error, "Cannot open file " + path.string() + describe_errno());
+  }
+  std::vector<std::uint8_t> bytes;
+  std::uint8_t buffer[4096];
+  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, handle)) > 0;) {
+    bytes.insert(bytes.end(), buffer, buffer + read);
+  }
+  const bool failed = std::ferror(handle) != 0;
+  std::fclose(handle);
+  if (failed) throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + path.string());
+  return bytes;
+}
+
+void Files::rename(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  errno = 0;
+  if (!file_system_.rename(in_working_directory(from), in_working_directory(to))) {
+    throw RuntimeError(ErrorCode::path_file_access_error,
+                       "Cannot rename " + std::string(from) + " to " + std::string(to) + describe_errno());
+  }
+}
+
+void Files::remove(std::string_view name) {
+  if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  errno = 0;
+  if (!file_system_.remove(in_working_directory(name))) {
+    throw RuntimeError(ErrorCode::file_not_found, "Cannot delete " + std::string(name) + describe_errno());
+  }
 }
 
 void Files::open(int number, std::string_view name, FileMode mode, int record_length) {
@@ -82,10 +135,10 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
   errno = 0;
   switch (mode) {
     case FileMode::output:
-      open_file->handle = file_system_.open(std::string(name), "wb");
+      open_file->handle = file_system_.open(in_working_directory(name), "wb");
       break;
     case FileMode::append:
-      open_file->handle = file_system_.open(std::string(name), "ab");
+      open_file->handle = file_system_.open(in_working_directory(name), "ab");
       break;
     case FileMode::input: {
       const auto path = locate_for_reading(name);
@@ -99,7 +152,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
       // A random file is read and written where it is; one that exists nowhere is
       // created, empty, in the current directory. A data file found only in the data
       // directory is opened for reading.
-      const std::filesystem::path local{std::string(name)};
+      const std::filesystem::path local = in_working_directory(name);
       if (file_system_.exists(local)) {
         open_file->handle = file_system_.open(local, "r+b");
         if (!open_file->handle) open_file->handle = file_system_.open(local, "rb");

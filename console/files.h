@@ -3,11 +3,13 @@
 // commas and line ends), and random access by record with the record's bytes read a
 // piece at a time.
 //
-// Read-only data files opened by a bare name are looked up in the current directory
-// first and then in the installed data directory. Every failure is a RuntimeError that
-// names what failed and which file.
+// Names are relative to the run's working directory (a setting of the console, filled
+// in by the host with the process's current directory). Read-only data files opened by
+// a bare name are looked up there first and then in the data directories. Every
+// failure is a RuntimeError that names what failed and which file.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -26,12 +28,16 @@ class FileSystem {
   virtual ~FileSystem() = default;
   virtual std::FILE* open(const std::filesystem::path& path, const char* mode) = 0;
   virtual bool exists(const std::filesystem::path& path) = 0;
+  // Both return false (with errno set) on failure.
+  virtual bool rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual bool remove(const std::filesystem::path& path) = 0;
 };
 FileSystem& real_file_system();
 
 class Files {
  public:
-  explicit Files(FileSystem& file_system = real_file_system());
+  explicit Files(FileSystem& file_system = real_file_system(),
+                 std::filesystem::path working_directory = {});
   ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
@@ -40,6 +46,8 @@ class Files {
   void set_data_directories(std::vector<std::filesystem::path> directories) {
     data_directories_ = std::move(directories);
   }
+
+  const std::filesystem::path& working_directory() const { return working_directory_; }
 
   void open(int number, std::string_view name, FileMode mode, int record_length = 128);
   void close(int number);
@@ -64,15 +72,26 @@ class Files {
   void get_record(int number, long record);
   std::string read_bytes(int number, int count);
 
+  // Renames a file (replacing `to` when it exists) and deletes one.
+  void rename(std::string_view from, std::string_view to);
+  void remove(std::string_view name);
+
+  // The whole of a read-only data file, found as input files are: in the working
+  // directory, then in the data directories. Nothing is created when it is missing;
+  // the error then names every place it was looked for.
+  std::vector<std::uint8_t> read_data_file(std::string_view name) const;
+
  private:
   struct OpenFile;
   OpenFile& file(int number, FileMode expected_a, FileMode expected_b);
   std::filesystem::path locate_for_reading(std::string_view name) const;
+  std::filesystem::path in_working_directory(std::string_view name) const;
   int next_byte(OpenFile& open_file);
   int peek_byte(OpenFile& open_file);
   void skip_separators(OpenFile& open_file);
 
   FileSystem& file_system_;
+  std::filesystem::path working_directory_;
   std::vector<std::filesystem::path> data_directories_;
   std::map<int, std::unique_ptr<OpenFile>> open_files_;
 };

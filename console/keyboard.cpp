@@ -8,7 +8,10 @@ std::string Key::text() const {
 }
 
 bool KeyQueue::push(Key key) {
-  if (keys_.size() >= capacity) return false;
+  if (keys_.size() >= capacity) {
+    ++lost_;
+    return false;
+  }
   keys_.push_back(key);
   return true;
 }

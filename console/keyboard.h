@@ -6,6 +6,7 @@
 #include <deque>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace console {
 
@@ -45,15 +46,18 @@ class KeyQueue {
  public:
   static constexpr std::size_t capacity = 15;
 
-  // False when the queue is full and the key is lost.
+  // False when the queue is full and the key is lost; the loss is counted.
   bool push(Key key);
   std::optional<Key> pop();
   bool empty() const { return keys_.empty(); }
   std::size_t size() const { return keys_.size(); }
   void clear() { keys_.clear(); }
+  // The keys lost since the last call (the console beeps for them).
+  std::size_t take_lost() { return std::exchange(lost_, 0); }
 
  private:
   std::deque<Key> keys_;
+  std::size_t lost_ = 0;
 };
 
 }  // namespace console

@@ -54,7 +54,15 @@ int run_session(Backend& backend, const SessionSettings& settings, const Program
   };
 
   for (;;) {
-    console = std::make_unique<Console>(backend, settings.console);
+    // One console per program. The old one is gone before the next attaches itself to
+    // the back-end, and whatever it still had queued or sounding stops with it.
+    if (console) {
+      console.reset();
+      backend.stop_sound();
+    }
+    ConsoleSettings console_settings = settings.console;
+    console_settings.counts_per_ms = current->counts_per_ms;
+    console = std::make_unique<Console>(backend, console_settings);
     try {
       current->run(*console);
       // A program that returns has ended; the menu returns when the user leaves it.

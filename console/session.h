@@ -10,18 +10,15 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "console/program.h"
 
 namespace console {
-
-struct Program {
-  std::string name;   // the name it is started and chained by
-  std::string title;  // a line for the menu
-  std::function<void(Console&)> run;
-};
 
 bool is_menu_name(std::string_view name);
 
 struct SessionSettings {
+  // The settings every program's console starts with; the pause rate comes from the
+  // program's descriptor.
   ConsoleSettings console;
   // Print "chain: NAME" on standard output at every chain (headless runs).
   bool report_chains = false;

@@ -67,7 +67,8 @@ class Dialogue {
   bool number_round();
 
  private:
-  void pause() { console_.pause_ms(pause_duration_ms); }
+  // The two loops run back to back: one pause.
+  void pause() { console_.pause_counts(pause_first_counts + pause_second_counts); }
   void draw_header();
   std::string read_number();
   void show_translation(const Translation& translation);

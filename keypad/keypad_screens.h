@@ -8,8 +8,10 @@
 
 namespace keypad {
 
-// The short silent pause after each letter of the title and each translated character.
-inline constexpr double pause_duration_ms = 20;
+// The short silent pause after each letter of the title and each translated character:
+// counting loops of 80 and 30 counts.
+inline constexpr int pause_first_counts = 80;
+inline constexpr int pause_second_counts = 30;
 
 // Runs the program; leaves only by chaining to "RETURN" (console::ChainRequest) or when
 // the run is ended from outside.

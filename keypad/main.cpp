@@ -1,6 +1,4 @@
 #include "console/host/host.h"
-#include "keypad/keypad_screens.h"
+#include "keypad/program.h"
 
-int main(int argc, char** argv) {
-  return console::host::run_program(argc, argv, {"keypad", "Telephone letters", keypad::run});
-}
+int main(int argc, char** argv) { return console::host::run_program(argc, argv, keypad::program()); }

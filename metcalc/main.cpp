@@ -1,3 +1,4 @@
 #include "console/host/host.h"
-#include "metcalc/metcalc_screens.h"
-int main(int argc, char** argv) { return console::host::run_program(argc, argv, {"metcalc", "Weather conversions", metcalc::run}); }
+#include "metcalc/program.h"
+
+int main(int argc, char** argv) { return console::host::run_program(argc, argv, metcalc::program()); }

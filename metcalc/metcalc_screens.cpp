@@ -251,7 +251,7 @@ void Dialogue::title_box() {
   for (const BoxLine& line : credits_lines) {
     print_at(line.row, title_box_column, bright_white, blue, line.text);
   }
-  console_.pause_ms(title_pause_ms);
+  console_.pause_counts(title_pause_counts);
   console_.colour(light_grey, black);
 }
 
@@ -290,7 +290,7 @@ int Dialogue::main_menu() {
 
 void Dialogue::alert() {
   print_at(alert_row, alert_column, scheme_.frame, scheme_.background, alert_text);
-  console_.pause_ms(alert_pause_ms);
+  console_.pause_counts(alert_pause_counts);
   console_.colour(light_grey, black);
   console_.locate(std::nullopt, 1);
   console_.blanks(input_line_blanks);

@@ -8,9 +8,9 @@
 
 namespace metcalc {
 
-// The short pauses that keep the title box and the invalid-entry alert readable.
-inline constexpr double title_pause_ms = 1500;
-inline constexpr double alert_pause_ms = 600;
+// The counting-loop pauses that keep the title box and the invalid-entry alert readable.
+inline constexpr int title_pause_counts = 5000;
+inline constexpr int alert_pause_counts = 300;
 
 // Runs the program; leaves only by chaining to "RETURN" (console::ChainRequest) or when
 // the run is ended from outside.

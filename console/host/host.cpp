@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "console/headless/headless_backend.h"
+#include "console/host/data_location.h"
 #include "console/options.h"
 #include "console/sdl/sdl_backend.h"
 
@@ -95,6 +96,11 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
 
   SessionSettings settings;
   settings.console.display = options.monochrome ? DisplayKind::monochrome : DisplayKind::colour;
+  {
+    std::error_code error;
+    settings.console.working_directory = std::filesystem::current_path(error);
+  }
+  settings.console.data_directories = data_directories();
   settings.report_chains = options.headless;
   settings.wait_after_error = !options.headless;
   const int file_scale = options.scale > 0 ? options.scale : 1;

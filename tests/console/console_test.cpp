@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "console/headless/headless_backend.h"
 
 namespace console {
@@ -113,7 +115,7 @@ TEST(Keyboard, WaitStepsPassVirtualTime) {
 TEST(DisplayKind, EquipmentByteFollowsTheDisplay) {
   Harness colour("");
   EXPECT_EQ(colour.console.display_kind(), 0x20);
-  Harness mono("", ConsoleSettings{DisplayKind::monochrome});
+  Harness mono("", ConsoleSettings{.display = DisplayKind::monochrome});
   EXPECT_EQ(mono.console.display_kind(), 0x30);
 }
 
@@ -187,18 +189,42 @@ TEST(Chain, EndsTheProgram) {
   }
 }
 
-TEST(ErrorTrap, HandlerReceivesRunTimeErrors) {
+// Every console operation reaches the trap while it is on, with no wrapping by the
+// caller; with the trap off the same errors end the program.
+TEST(ErrorTrap, CatchesErrorsOfEveryOperationWhileOn) {
   Harness h("");
-  int trapped = 0;
-  h.console.error_trap([&](const RuntimeError& error) {
-    ++trapped;
-    EXPECT_EQ(error.code(), ErrorCode::file_not_found);
-  });
-  h.console.trapped([&] { h.console.files().open(1, "no-such-file.dat", FileMode::input); });
-  EXPECT_EQ(trapped, 1);
+  std::vector<ErrorCode> trapped;
+  h.console.error_trap([&](const RuntimeError& error) { trapped.push_back(error.code()); });
+  h.console.open(1, "no-such-file.dat", FileMode::input);
+  EXPECT_EQ(h.console.read_number(7), 0.0f);  // abandoned: the empty value
+  h.console.screen(1);
+  h.console.draw("U10 Q5");
+  h.console.draw("C999");
+  EXPECT_EQ(trapped, (std::vector<ErrorCode>{ErrorCode::file_not_found, ErrorCode::bad_file_number,
+                                             ErrorCode::illegal_function_call, ErrorCode::illegal_function_call}));
+
   h.console.error_trap_off();
-  EXPECT_THROW(h.console.trapped([&] { h.console.files().open(1, "no-such-file.dat", FileMode::input); }),
-               RuntimeError);
+  EXPECT_THROW(h.console.open(1, "no-such-file.dat", FileMode::input), RuntimeError);
+  EXPECT_THROW(h.console.draw("U10 Q5"), RuntimeError);
+}
+
+// A handler leaves by throwing (to an end screen); an error inside the handler is not
+// trapped again, and the trap is on again afterwards.
+TEST(ErrorTrap, HandlerThatThrowsLeavesAndIsNotReentered) {
+  Harness h("");
+  struct EndScreen {};
+  int calls = 0;
+  h.console.error_trap([&](const RuntimeError&) {
+    ++calls;
+    if (calls == 1) {
+      EXPECT_THROW(h.console.draw("U1"), RuntimeError);  // text mode: not trapped again
+      throw EndScreen{};
+    }
+  });
+  EXPECT_THROW(h.console.palette(1, 2), EndScreen);
+  EXPECT_TRUE(h.console.error_trap_on());
+  h.console.palette(1, 2);
+  EXPECT_EQ(calls, 2);
 }
 
 }  // namespace

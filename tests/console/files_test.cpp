@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
+#include <vector>
+
+#include <stdlib.h>
 
 #include "console/runtime_error.h"
 
@@ -13,32 +17,30 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a fresh directory of its own, made the current one.
+// Each test works in a fresh directory of its own, the files' working directory: no
+// test changes the process's current directory, and concurrent runs cannot meet.
 class FilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    previous_ = fs::current_path();
-    directory_ = fs::temp_directory_path() /
-                 ("septet-files-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
-    fs::current_path(directory_);
-  }
-  void TearDown() override {
-    fs::current_path(previous_);
+  FilesTest() : directory_(make_directory()), files(real_file_system(), directory_) {}
+  ~FilesTest() override {
+    files.close_all();
     fs::remove_all(directory_);
   }
-  static std::string contents(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+  static fs::path make_directory() {
+    std::string pattern = (fs::temp_directory_path() / "septet-files-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    return pattern;
+  }
+  std::string contents(const fs::path& name) const {
+    std::ifstream in(directory_ / name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
   }
-  static void write_file(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
+  void write_file(const fs::path& name, const std::string& bytes) const {
+    std::ofstream(directory_ / name, std::ios::binary) << bytes;
   }
 
-  fs::path previous_;
   fs::path directory_;
   Files files;
 };
@@ -89,14 +91,14 @@ TEST_F(FilesTest, RandomRecordsAreReadAPieceAtATime) {
 TEST_F(FilesTest, RandomOpenCreatesAMissingFileEmpty) {
   files.open(1, "trk.dat", FileMode::random, 6);
   files.close(1);
-  EXPECT_TRUE(fs::exists("trk.dat"));
-  EXPECT_EQ(fs::file_size("trk.dat"), 0u);
+  EXPECT_TRUE(fs::exists(directory_ / "trk.dat"));
+  EXPECT_EQ(fs::file_size(directory_ / "trk.dat"), 0u);
   files.open(1, "trk.dat", FileMode::input);
   EXPECT_TRUE(files.at_end(1));
 }
 
 TEST_F(FilesTest, DataFilesAreFoundInTheDataDirectoryAfterTheCurrentOne) {
-  fs::create_directories("data");
+  fs::create_directories(directory_ / "data");
   write_file("data/GLYPHS.RAN", "from data");
   files.set_data_directories({directory_ / "data"});
   files.open(1, "GLYPHS.RAN", FileMode::input);
@@ -129,17 +131,60 @@ class RefusingFileSystem final : public FileSystem {
     return nullptr;
   }
   bool exists(const fs::path&) override { return false; }
+  bool rename(const fs::path&, const fs::path&) override {
+    errno = EACCES;
+    return false;
+  }
+  bool remove(const fs::path&) override {
+    errno = EACCES;
+    return false;
+  }
 };
 
 TEST_F(FilesTest, AFailedOpenIsARunTimeErrorNotACrash) {
   RefusingFileSystem refusing;
-  Files refused(refusing);
+  Files refused(refusing, directory_);
   try {
     refused.open(1, "trk.dat", FileMode::output);
     FAIL();
   } catch (const RuntimeError& error) {
     EXPECT_NE(std::string(error.what()).find("trk.dat"), std::string::npos);
   }
+  EXPECT_THROW(refused.rename("trk.tmp", "trk.dat"), RuntimeError);
+  EXPECT_THROW(refused.remove("trk.dat"), RuntimeError);
+}
+
+TEST_F(FilesTest, RenameReplacesAndRemoveDeletes) {
+  write_file("trk.tmp", "new");
+  write_file("trk.dat", "old");
+  files.rename("trk.tmp", "trk.dat");
+  EXPECT_EQ(contents("trk.dat"), "new");
+  EXPECT_FALSE(fs::exists(directory_ / "trk.tmp"));
+  files.remove("trk.dat");
+  EXPECT_FALSE(fs::exists(directory_ / "trk.dat"));
+  EXPECT_THROW(files.remove("trk.dat"), RuntimeError);
+}
+
+// A data file is read whole; a missing one names every place it was looked for and
+// leaves nothing behind.
+TEST_F(FilesTest, DataFilesAreReadWholeAndAMissingOneCreatesNothing) {
+  fs::create_directories(directory_ / "data");
+  write_file("data/GLYPHS.RAN", std::string("\x01\x02\xff", 3));
+  files.set_data_directories({directory_ / "data"});
+  EXPECT_EQ(files.read_data_file("GLYPHS.RAN"), (std::vector<std::uint8_t>{1, 2, 255}));
+
+  files.set_data_directories({directory_ / "elsewhere"});
+  try {
+    files.read_data_file("GLYPHS.RAN");
+    FAIL();
+  } catch (const RuntimeError& error) {
+    const std::string message = error.what();
+    EXPECT_EQ(error.code(), ErrorCode::file_not_found);
+    EXPECT_NE(message.find("GLYPHS.RAN"), std::string::npos);
+    EXPECT_NE(message.find((directory_ / "elsewhere").string()), std::string::npos);
+    EXPECT_NE(message.find(directory_.string()), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(directory_ / "GLYPHS.RAN"));
 }
 
 TEST_F(FilesTest, AFullDiskIsReportedAtWriteOrClose) {

@@ -3,6 +3,7 @@
 // the one a user would see at that moment. The first key of every script leaves the
 // title screen.
 #include "keypad/keypad_screens.h"
+#include "keypad/program.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ const std::string page_prompt = "hit <ESC> to return or a key to continue";
 const std::string header_rule(39, '-');
 
 RunResult run(std::string_view keys, console::DisplayKind display = console::DisplayKind::colour) {
-  return septet::testing::run_headless(keypad::run, keys, console::ConsoleSettings{display, 0});
+  return septet::testing::run_headless(keypad::program(), keys, console::ConsoleSettings{.display = display});
 }
 
 // `length` characters of a row from `column`, blanks included.
@@ -125,7 +126,7 @@ TEST(KeypadTitle, TitleIsWrittenOneLetterAtATimeWithAShortPauseAfterEach) {
     SCOPED_TRACE(letters);
     EXPECT_EQ(pause.screen.row_text(5).substr(16, 6), std::string("KEYPAD").substr(0, letters) +
                                                            std::string(6 - letters, ' '));
-    EXPECT_EQ(pause.duration_ms, pause_duration_ms);
+    EXPECT_DOUBLE_EQ(pause.counts, pause_first_counts + pause_second_counts);
     // The start prompt comes only after the title.
     EXPECT_EQ(pause.screen.row_text(23).find("PRESS"), std::string::npos);
   }

@@ -3,6 +3,7 @@
 // user would see at that moment. The title box and the alert are on screen only during
 // their pauses, which the run keeps as well.
 #include "metcalc/metcalc_screens.h"
+#include "metcalc/program.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,7 @@ const std::string return_prompt = "     PRESS [RETURN] FOR  MAIN MENU";
 const std::string resume_line = "        ANY OTHER KEY TO RESUME";
 
 RunResult run(std::string_view keys, DisplayKind display = DisplayKind::colour) {
-  return septet::testing::run_headless(metcalc::run, keys, console::ConsoleSettings{display, 0});
+  return septet::testing::run_headless(metcalc::program(), keys, console::ConsoleSettings{.display = display});
 }
 
 // `length` characters of a row from `column`, trailing blanks included.
@@ -78,7 +79,7 @@ std::vector<Pause> pauses_of(std::string_view keys, DisplayKind display = Displa
 // The screen during the alert's own pause (after its beeps); fails when there is none.
 TextScreen alert_screen(std::string_view keys, DisplayKind display = DisplayKind::colour) {
   for (const Pause& pause : pauses_of(keys, display)) {
-    if (pause.duration_ms == alert_pause_ms) return pause.screen;
+    if (pause.counts == alert_pause_counts) return pause.screen;
   }
   ADD_FAILURE() << "no alert for keys " << keys;
   return {};
@@ -87,7 +88,7 @@ TextScreen alert_screen(std::string_view keys, DisplayKind display = DisplayKind
 TEST(MetcalcTitle, TitleBoxStaysForItsPause) {
   const std::vector<Pause> pauses = pauses_of("");
   ASSERT_FALSE(pauses.empty());
-  EXPECT_EQ(pauses.front().duration_ms, title_pause_ms);
+  EXPECT_DOUBLE_EQ(pauses.front().counts, title_pause_counts);
   const TextScreen& screen = pauses.front().screen;
   EXPECT_EQ(screen.columns(), 40);
   EXPECT_EQ(text_at(screen, 9, 8, 24), "   METCALC CONVERSION   ");

@@ -16,13 +16,30 @@ int RunResult::foreground(int row, int column) const { return screen.cell(row, c
 
 int RunResult::background(int row, int column) const { return (screen.cell(row, column).attribute >> 4) & 7; }
 
-RunResult run_headless(ProgramFunction program, std::string_view keys, console::ConsoleSettings settings) {
+RunResult run_headless(const console::Program& program, std::string_view keys, console::ConsoleSettings settings,
+                       RunOptions options) {
+  settings.counts_per_ms = program.counts_per_ms;
+  return run_headless(program.run, keys, std::move(settings), options);
+}
+
+RunResult run_headless(ProgramFunction program, std::string_view keys, console::ConsoleSettings settings,
+                       RunOptions options) {
   console::HeadlessBackend backend(console::parse_key_script(keys));
   RunResult result;
-  backend.on_key_wait([&](const console::FrameSource& source) { result.snapshots.push_back(source.screen_text()); });
+  backend.on_key_wait([&](const console::FrameSource& source) {
+    result.snapshots.push_back(source.screen_text());
+    if (options.keep_pictures) {
+      console::Frame frame;
+      source.compose(frame, /*blink_visible=*/true);
+      result.pictures.push_back(std::move(frame.active));
+    }
+  });
 
-  console::Console console(backend, settings);
-  backend.on_pause([&](double duration_ms) { result.pauses.push_back({duration_ms, console.text_screen()}); });
+  const double rate = settings.counts_per_ms;
+  console::Console console(backend, std::move(settings));
+  backend.on_pause([&](double duration_ms) {
+    result.pauses.push_back({duration_ms, duration_ms * rate, console.text_screen()});
+  });
   try {
     program(console);
     result.end_reason = "program returned";
@@ -33,6 +50,7 @@ RunResult run_headless(ProgramFunction program, std::string_view keys, console::
     result.end_reason = ended.reason;
   }
   result.screen = console.text_screen();
+  result.picture = console.native_picture();
   result.tones = backend.tones();
   return result;
 }

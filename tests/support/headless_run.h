@@ -8,6 +8,8 @@
 
 #include "console/backend.h"
 #include "console/console.h"
+#include "console/image.h"
+#include "console/program.h"
 #include "console/text_screen.h"
 
 namespace septet::testing {
@@ -18,7 +20,13 @@ using ProgramFunction = void (*)(console::Console&);
 // the beat of an animation) and how long the pause lasted.
 struct Pause {
   double duration_ms = 0;
+  double counts = 0;  // the length in the program's counts (duration x its rate)
   console::TextScreen screen;
+};
+
+struct RunOptions {
+  // Keep the picture (at the screen's own resolution) at every key wait.
+  bool keep_pictures = false;
 };
 
 struct RunResult {
@@ -30,6 +38,8 @@ struct RunResult {
   std::vector<console::Tone> tones;
   std::vector<std::string> snapshots;  // screen text at every key wait, in order
   std::vector<Pause> pauses;           // the screen at every pause, in order
+  std::vector<console::Image> pictures;  // at every key wait, when asked for
+  console::Image picture;                // the final picture
 
   // Row `row` (1-25) as UTF-8 with trailing blanks removed.
   std::string row(int row) const;
@@ -40,6 +50,9 @@ struct RunResult {
 
 // Keys use the same escapes as --keys: \r Enter, \e Escape, \b Backspace, {up} etc.
 RunResult run_headless(ProgramFunction program, std::string_view keys,
-                       console::ConsoleSettings settings = {});
+                       console::ConsoleSettings settings = {}, RunOptions options = {});
+// The same for a program's descriptor: its pause rate is the console's.
+RunResult run_headless(const console::Program& program, std::string_view keys,
+                       console::ConsoleSettings settings = {}, RunOptions options = {});
 
 }  // namespace septet::testing

@@ -1,0 +1,21 @@
+// A program of the collection as the host, the session and the menu see it: one
+// descriptor per program, exported by the program's library. Its main() hands it to
+// the host, the collection's menu lists it, and tests run its entry point.
+#pragma once
+
+#include <string>
+
+namespace console {
+
+class Console;
+
+struct Program {
+  std::string name;   // the name it is started and chained by
+  std::string title;  // its whole description, as the menu shows it
+  void (*run)(Console&) = nullptr;
+  // The speed of the program's counting-loop pauses, in counts a millisecond: the counts
+  // the program pauses for fix the proportions of its pauses, this rate their length.
+  double counts_per_ms = 1.0;
+};
+
+}  // namespace console
