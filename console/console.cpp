@@ -37,6 +37,7 @@ Console::Console(Backend& backend, ConsoleSettings settings)
     : backend_(backend),
       random_(settings.random_seed),
       counts_per_ms_(settings.counts_per_ms > 0 ? settings.counts_per_ms : 1.0),
+      chained_from_(std::move(settings.chained_from)),
       files_(settings.file_system ? *settings.file_system : real_file_system(), settings.working_directory) {
   bios_.set_monochrome(settings.display == DisplayKind::monochrome);
   files_.set_data_directories(std::move(settings.data_directories));

@@ -59,6 +59,8 @@ struct ConsoleSettings {
   std::vector<std::filesystem::path> data_directories{};
   // The file operations' seam; null is the real file system.
   FileSystem* file_system = nullptr;
+  // The program whose chain started this one (empty for the first program of a run).
+  std::string chained_from{};
 };
 
 class Console final : public FrameSource {
@@ -127,6 +129,8 @@ class Console final : public FrameSource {
   // program's rate (ConsoleSettings::counts_per_ms).
   void pause_counts(double counts);
   double counts_per_ms() const { return counts_per_ms_; }
+  // The program whose chain started this one; empty for the first program of a run.
+  const std::string& chained_from() const { return chained_from_; }
   double now_ms() { return backend_.now_ms(); }
 
   // --- Graphics -------------------------------------------------------------------
@@ -239,6 +243,7 @@ class Console final : public FrameSource {
   Bios bios_;
   Random random_;
   double counts_per_ms_;
+  std::string chained_from_;
   Files files_;
   std::function<void(const RuntimeError&)> error_handler_;
   std::unique_ptr<GraphicsScreen> graphics_;
