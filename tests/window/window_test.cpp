@@ -58,6 +58,14 @@ bool on_path(const std::string& name) {
   return false;
 }
 
+// In sanitizer builds: D-Bus, which SDL uses on X11, keeps a buffer to the end. The
+// setting for the programs' environment, with its file in `directory`.
+std::string leak_suppressions(const std::filesystem::path& directory) {
+  const std::filesystem::path suppressions = directory / "leaks.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  return "LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0";
+}
+
 bool window_tests_required() {
   const char* required = std::getenv("SEPTET_REQUIRE_WINDOW_TESTS");
   return required != nullptr && *required != '\0' && std::strcmp(required, "0") != 0;
@@ -322,10 +330,7 @@ class WindowTest : public ::testing::Test {
     std::vector<std::string> environment = display_environment_;
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
-    // In sanitizer builds: D-Bus, which SDL uses on X11, keeps a buffer to the end.
-    const std::filesystem::path suppressions = directory_ / "leaks.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    environment.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
+    environment.push_back(leak_suppressions(directory_));
     program_process_ =
         std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
     ASSERT_TRUE(program_process_->started());
@@ -472,6 +477,9 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
   const std::optional<std::string> silent_display = silent.display();
   ASSERT_TRUE(silent_display.has_value()) << "no listening socket for a silent display";
   const std::string unserved = unserved_display();
+  char pattern[] = "/tmp/septet-no-display-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path directory = pattern;
   struct Case {
     std::string name;
     std::vector<std::string> environment;
@@ -479,7 +487,7 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
   };
   // Nothing else may offer a display: no Wayland, no driver chosen by the caller.
   const std::vector<std::string> no_other_display = {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
-                                                     "SDL_AUDIODRIVER=dummy"};
+                                                     "SDL_AUDIODRIVER=dummy", leak_suppressions(directory)};
   const std::vector<Case> cases = {
       {"DISPLAY unset", {"DISPLAY"}, "no display"},
       {"a display nobody serves", {"DISPLAY=" + unserved}, "no display at " + unserved},
@@ -499,6 +507,7 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
         << c.name;
     EXPECT_LT(took.count(), 3000) << c.name;
   }
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace
