@@ -145,6 +145,9 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
                                               first == menu ? std::string("Septet") : "Septet: " + first->name});
       exit_code = run_session(backend, settings, menu, programs, *first);
     }
+  } catch (const WindowUnavailable& error) {
+    std::cerr << command << ": " << error.what() << "\n";
+    return usage_error;
   } catch (const std::exception& error) {
     std::cerr << command << ": " << error.what() << "\n";
     return 1;
