@@ -283,11 +283,11 @@ void Console::tone(double frequency_hz, double ticks) {
   if (!music_.state().background) backend_.wait_until(end_ms, keys_);
 }
 
-void Console::play(std::string_view music) {
+void Console::play(std::string_view music, std::span<const StringVariable> variables) {
   std::vector<sound::SoundEntry> entries;
   std::optional<RuntimeError> fault;
   try {
-    music_.parse(music, entries);
+    music_.parse(music, entries, variables);
   } catch (const RuntimeError& error) {
     fault = error;  // what came before the fault still plays
   }
@@ -417,13 +417,13 @@ void Console::put_block(float x, float y, const graphics::BlockImage& block, gra
   ++picture_generation_;
 }
 
-void Console::draw(std::string_view commands) {
+void Console::draw(std::string_view commands, std::span<const StringVariable> variables) {
   GraphicsScreen& screen = graphics("draw");
   // The picture changes even when the string stops at a fault.
   ++picture_generation_;
   graphics::DrawState& state = screen.draw_state();
   state.colour = screen.drawing_colour(state.colour);
-  graphics::draw_string(screen.painter(), state, commands);
+  graphics::draw_string(screen.painter(), state, commands, variables);
 }
 
 void Console::port_out(int port, int value) {
