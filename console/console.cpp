@@ -153,8 +153,8 @@ std::string Console::input_line(std::string_view prompt, bool question_mark) {
 float Console::input_number(std::string_view prompt, bool question_mark) {
   for (;;) {
     const std::string line = input_line(prompt, question_mark);
-    // A number beyond single precision's range is refused like one that does not parse.
-    if (auto value = parse_input_number(line); value && std::abs(*value) <= FLT_MAX) {
+    // A number beyond single precision's range comes back held at the largest value.
+    if (auto value = parse_input_number(line)) {
       return static_cast<float>(*value);
     }
     print_line("?Redo from start");
