@@ -22,7 +22,8 @@ bool is_digit(char character) { return character >= '0' && character <= '9'; }
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
+         std::equal(a.begin(), a.end(), b.begin(),
+                    [](char x, char y) { return upper(x) == upper(y); });
 }
 
 // A text as shown in a message: cut short when it is longer than `longest`.
@@ -107,11 +108,13 @@ std::optional<CommandNumber> CommandScanner::number(Sign sign) {
 CommandNumber CommandScanner::variable_reference() {
   const std::size_t start = position_;  // at the "="
   const std::size_t end = text_.find(';', start + 1);
-  const std::string_view name =
-      end == std::string_view::npos ? std::string_view{} : trimmed(text_.substr(start + 1, end - start - 1));
+  const std::string_view name = end == std::string_view::npos
+                                     ? std::string_view{}
+                                     : trimmed(text_.substr(start + 1, end - start - 1));
   if (name.empty()) fail_at("= must be followed by a variable name and ;", start);
-  const auto found = std::find_if(variables_.begin(), variables_.end(),
-                                  [name](const StringVariable& variable) { return same_name(variable.name, name); });
+  const auto found =
+      std::find_if(variables_.begin(), variables_.end(),
+                   [name](const StringVariable& variable) { return same_name(variable.name, name); });
   if (found == variables_.end()) fail_at("unknown variable \"" + shortened(name, 40) + "\"", start);
   if (!std::isfinite(found->value)) {
     fail_at("variable \"" + shortened(name, 40) + "\" is not a finite number", start);
@@ -143,7 +146,9 @@ void CommandScanner::fail_outside(std::string_view command, const CommandNumber&
 
 void CommandScanner::fail_unknown_command() const {
   const auto code = static_cast<unsigned char>(text_[command_position_]);
-  if (code < 0x20 || code >= 0x7F) fail("unknown command (character code " + std::to_string(code) + ")");
+  if (code < 0x20 || code >= 0x7F) {
+    fail("unknown command (character code " + std::to_string(code) + ")");
+  }
   fail(std::string("unknown command '") + text_[command_position_] + "'");
 }
 

@@ -1,15 +1,15 @@
 // The character-level reading shared by the drawing-string and the music-string
 // languages. Both are strings of one-letter commands, small or capital, with any number
 // of blanks and semicolons between them; a command may be followed by a number, written
-// as digits (with a sign where the language allows one, blanks allowed inside) or as
-// "=" + the name of a variable + ";", whose value comes from a table of named values
-// that the caller hands in. The languages themselves (what each command means, which
-// numbers are allowed) live in console/graphics/draw_string and console/sound/music_string.
+// as digits (after a sign where the language allows one) or as "=" + the name of a
+// variable + ";", whose value comes from a table of named values that the caller hands
+// in. The languages themselves (what each command means, which numbers are allowed) live
+// in console/graphics/draw_string and console/sound/music_string.
 //
 // A fault is a RuntimeError (illegal function call) of one line that quotes the string
 // (control characters shown as blanks, a long string cut short), says what is wrong and
-// gives the position of the command, counting from 1. Numbers in
-// the messages are shown as typed, never as the value they were held at.
+// gives the position of the command, counting from 1. Numbers in the messages are shown
+// as typed, never as the value they were held at.
 #pragma once
 
 #include <cstddef>

@@ -10,9 +10,9 @@
 //
 // Coordinates are single-precision values as programs compute them; a real coordinate
 // goes to the nearest pixel (halves away from zero), one far off or infinite is held
-// within +-2^40 (and clipped), and one that is not a number is an overflow. Colours are the mode's attributes;
-// a colour number 0-255 is reduced to the mode's bits (colour AND 3 in the four-colour
-// mode), anything else is an illegal function call.
+// within +-2^40 (and clipped), and one that is not a number is an overflow. Colours are
+// the mode's attributes; a colour number 0-255 is reduced to the mode's bits (colour AND 3
+// in the four-colour mode), anything else is an illegal function call.
 #pragma once
 
 #include <cstdint>

@@ -19,8 +19,8 @@ constexpr std::array<int, 7> letter_semitones = {9, 11, 0, 2, 4, 5, 7};  // A B 
 
 class MusicStringRun {
  public:
-  MusicStringRun(MusicState& state, std::string_view text, std::span<const StringVariable> variables,
-                 std::vector<SoundEntry>& entries)
+  MusicStringRun(MusicState& state, std::string_view text,
+                 std::span<const StringVariable> variables, std::vector<SoundEntry>& entries)
       : state_(state), scanner_("music string", text, variables), entries_(entries) {}
 
   void run() {

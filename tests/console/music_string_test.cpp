@@ -124,7 +124,10 @@ TEST(MusicString, BadCommandsAreReportedAfterTheNotesBeforeThem) {
            {"ML C X\"tune\"", 1, "not supported"},
            {"ML C C...........", 1, "dots"},
            // The number as typed, not the value it was held at.
-           {"ML C T99999999999999999999", 1, "T 99999999999999999999 is outside 32-255 at character 6"},
+           {"ML C T99999999999999999999", 1,
+            "T 99999999999999999999 is outside 32-255 at character 6"},
+           // A long string is cut short in the message; the position still counts.
+           {"ML C" + std::string(200, ' ') + "Z", 1, "...\": unknown command 'Z' at character 205"},
            {"ML C N=note;", 1, "unknown variable \"note\" at character 7"},
            {"ML C N=high;", 1, "N =high; (85) is outside 0-84"},
            {"ML C N=nan;", 1, "variable \"nan\" is not a finite number"},
@@ -141,8 +144,10 @@ TEST(MusicString, BadCommandsAreReportedAfterTheNotesBeforeThem) {
     } catch (const RuntimeError& error) {
       const std::string message = error.what();
       EXPECT_EQ(error.code(), ErrorCode::illegal_function_call);
-      EXPECT_NE(message.find(test.message_part), std::string::npos) << test.music << ": " << message;
-      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+      EXPECT_NE(message.find(test.message_part), std::string::npos) << test.music << ": "
+                                                                     << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;  // one line
+      EXPECT_LT(message.size(), 200u) << message;
     }
     EXPECT_EQ(entries.size(), test.entries_before) << test.music;
     EXPECT_EQ(parser.state().articulation, Articulation::legato) << test.music;

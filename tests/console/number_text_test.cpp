@@ -234,9 +234,9 @@ TEST(TextToNumber, ReadsBackWhatNumberTextWrites) {
     EXPECT_EQ(number_text(static_cast<float>(text_to_number(text))), text);
   }
   EXPECT_EQ(text_to_number(number_text_double(1.0e-17)), 1.0e-17);
-  for (const double largest : {std::numeric_limits<double>::max(), -std::numeric_limits<double>::max()}) {
-    EXPECT_TRUE(std::isfinite(text_to_number(number_text_double(largest))));
-  }
+  const double largest = std::numeric_limits<double>::max();
+  EXPECT_TRUE(std::isfinite(text_to_number(number_text_double(largest))));
+  EXPECT_TRUE(std::isfinite(text_to_number(number_text_double(-largest))));
   const float largest_single = std::numeric_limits<float>::max();
   EXPECT_TRUE(std::isfinite(static_cast<float>(text_to_number(number_text(largest_single)))));
 }
