@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -162,8 +164,11 @@ class Console final : public FrameSource {
   graphics::BlockImage get_block(float x0, float y0, float x1, float y1);
   void put_block(float x, float y, const graphics::BlockImage& block,
                  graphics::PutAction action = graphics::PutAction::bitwise_xor);
-  // A drawing string from the last point.
-  void draw(std::string_view commands);
+  // A drawing string from the last point; "=name;" takes a number from `variables`.
+  void draw(std::string_view commands, std::span<const StringVariable> variables = {});
+  void draw(std::string_view commands, std::initializer_list<StringVariable> variables) {
+    draw(commands, std::span<const StringVariable>(variables.begin(), variables.size()));
+  }
   // A write to a display port; the emulated stereo board answers 3D8h, 3D9h and 3DDh,
   // any other port is ignored.
   void port_out(int port, int value);
@@ -175,8 +180,12 @@ class Console final : public FrameSource {
   // (MB) it only waits for room in the queue. Zero ticks stops all sound.
   void tone(double frequency_hz, double ticks);
   // A music string; see console/sound/music_string.h. MB queues the notes (waiting only
-  // while the queue of 32 is full), MF waits until the music has ended.
-  void play(std::string_view music);
+  // while the queue of 32 is full), MF waits until the music has ended. "=name;" takes a
+  // number from `variables`: play("MFL32P8N=note;P64", {{"note", 37}}).
+  void play(std::string_view music, std::span<const StringVariable> variables = {});
+  void play(std::string_view music, std::initializer_list<StringVariable> variables) {
+    play(music, std::span<const StringVariable>(variables.begin(), variables.size()));
+  }
   // Notes still waiting in the background queue.
   int music_queue_length();
 

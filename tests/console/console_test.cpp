@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "console/headless/headless_backend.h"
@@ -64,11 +65,11 @@ TEST(LineInput, BadNumberIsAskedAgain) {
   EXPECT_EQ(h.row(3), "VALUE?  42");
 }
 
-TEST(LineInput, NumberBeyondSinglePrecisionIsAskedAgain) {
-  Harness h("1e39\\r-3.5e38\\r7\\r");
-  EXPECT_EQ(h.console.input_number("N"), 7.0f);
-  EXPECT_EQ(h.row(2), "?Redo from start");
-  EXPECT_EQ(h.row(4), "?Redo from start");
+TEST(LineInput, NumberBeyondSinglePrecisionIsHeldAtTheLargestValue) {
+  Harness h("1e39\\r-3.5e38\\r");
+  EXPECT_EQ(h.console.input_number("N"), std::numeric_limits<float>::max());
+  EXPECT_EQ(h.console.input_number("N"), -std::numeric_limits<float>::max());
+  EXPECT_EQ(h.row(2), "N? -3.5e38");
 }
 
 TEST(Keyboard, PollReturnsExtendedKeysAsTwoCharacters) {
