@@ -37,6 +37,9 @@
 #ifndef SEPTET_KEYPAD_PROGRAM
 #define SEPTET_KEYPAD_PROGRAM ""
 #endif
+#ifndef SEPTET_MENU_PROGRAM
+#define SEPTET_MENU_PROGRAM ""
+#endif
 
 namespace {
 
@@ -326,7 +329,7 @@ class WindowTest : public ::testing::Test {
     display_environment_ = {"DISPLAY=:" + number.substr(0, number.find('\n'))};
   }
 
-  void start_program() {
+  void start_program(const std::string& window_name = "keypad") {
     std::vector<std::string> environment = display_environment_;
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
@@ -335,8 +338,8 @@ class WindowTest : public ::testing::Test {
         std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
     ASSERT_TRUE(program_process_->started());
     const CommandResult search =
-        run_command({"xdotool", "search", "--sync", "--name", "keypad"}, display_environment_);
-    ASSERT_TRUE(search.exit_code == 0) << "no keypad window appeared";
+        run_command({"xdotool", "search", "--sync", "--name", window_name}, display_environment_);
+    ASSERT_TRUE(search.exit_code == 0) << "no " << window_name << " window appeared";
     window_id_ = search.output.substr(0, search.output.find('\n'));
   }
 
@@ -427,6 +430,39 @@ TEST_F(WindowTest, WindowShowsWhatHeadlessRendersForTheSameKeys) {
   // "N" at the end question chains to the menu, which ends a program started alone.
   ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
   ASSERT_NO_FATAL_FAILURE(xdotool({"type", "n"}));
+  EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
+}
+
+// The collection's main path in the window: the menu, a program started from it, and
+// the menu again when the program chains back, each shown exactly as headless shows
+// the same keys.
+TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
+  program_ = SEPTET_MENU_PROGRAM;
+  ASSERT_NO_FATAL_FAILURE(start_program("Septet"));
+  struct Step {
+    std::vector<std::string> typing;
+    std::string keys;
+  };
+  const std::vector<Step> steps = {
+      {{}, ""},                      // the menu
+      {{"type", "1"}, "1"},          // keypad's title, started from the menu
+      {{"type", "x"}, "x"},          // keypad's number prompt
+      {{"key", "Return"}, "\\r"},  // an empty number: the end question
+      {{"type", "n"}, "n"},          // back in the menu, keypad chosen
+  };
+  std::string keys;
+  for (const Step& step : steps) {
+    if (!step.typing.empty()) {
+      ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+      ASSERT_NO_FATAL_FAILURE(xdotool(step.typing));
+    }
+    keys += step.keys;
+    const console::Image expected = headless_screenshot(keys);
+    expect_window_shows(expected, keys);
+    if (HasFailure()) return;
+  }
+  ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+  ASSERT_NO_FATAL_FAILURE(xdotool({"key", "Escape"}));
   EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
 }
 
