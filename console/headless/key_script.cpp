@@ -59,6 +59,9 @@ class Parser {
   explicit Parser(std::string_view script) : script_(script) {}
 
   KeyScript parse() {
+    // No script has more steps than bytes: reserving them spares a long script's
+    // regrowth and its copies.
+    result_.steps.reserve(script_.size());
     while (index_ < script_.size()) {
       const char c = script_[index_];
       if (c == '\\') {

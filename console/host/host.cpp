@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 
 #include "console/headless/headless_backend.h"
@@ -64,10 +63,13 @@ std::string read_keys_file(const std::string& path) {
   if (!in) {
     throw std::invalid_argument("cannot read keys file " + path + (errno ? std::string(": ") + std::strerror(errno) : ""));
   }
-  std::ostringstream text;
-  text << in.rdbuf();
+  // Read in one piece of the file's size: a long script is held once, not copied.
+  std::string text;
+  if (const auto size = std::filesystem::file_size(path, ignored); !ignored) text.reserve(size);
+  char chunk[1 << 16];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
   if (in.bad()) throw std::invalid_argument("cannot read keys file " + path);
-  return text.str();
+  return text;
 }
 
 KeyScript parse_script(const std::string& script, const std::string& where) {
