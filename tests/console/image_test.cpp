@@ -60,5 +60,32 @@ TEST(WritePng, WritesAPictureOrSaysWhyNot) {
   EXPECT_NE(error.find("/nonexistent-directory/x.png"), std::string::npos);
 }
 
+// libpng's own messages must not reach stderr: the caller prints one line of its own.
+TEST(WritePng, AFailureIsReportedOnlyThroughTheMessage) {
+  Image noise;
+  noise.resize(256, 256);
+  std::uint32_t state = 12345;
+  for (Rgb& pixel : noise.pixels) pixel = (state = state * 1664525u + 1013904223u) >> 8;
+  Image empty;
+  struct Case {
+    const Image* image;
+    std::string path;
+  } cases[] = {
+      {&noise, "/dev/full"},  // the disk is full
+      {&empty, (std::filesystem::temp_directory_path() / "septet-empty-image-test.png").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    testing::internal::CaptureStderr();
+    const bool written = write_png(*c.image, c.path, error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.rfind("cannot write " + c.path + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  std::filesystem::remove(cases[1].path);
+}
+
 }  // namespace
 }  // namespace console
