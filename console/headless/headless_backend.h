@@ -76,7 +76,7 @@ class HeadlessBackend final : public Backend {
   const FrameSource* source_ = nullptr;
   std::function<void(const FrameSource&)> observer_;
   std::function<void(double)> pause_observer_;
-  bool keep_tones_ = true;
+  bool keep_tones_ = false;
   std::vector<Tone> tones_;
   std::size_t first_sounding_ = 0;  // the tones before it have ended or been cut
 };

@@ -14,7 +14,9 @@ namespace {
 // A console on the headless back-end with a key script.
 struct Harness {
   explicit Harness(std::string_view keys, ConsoleSettings settings = {})
-      : backend(parse_key_script(keys)), console(backend, settings) {}
+      : backend(parse_key_script(keys)), console(backend, settings) {
+    backend.keep_tones(true);
+  }
   std::string row(int row) const {
     std::string text = console.text_screen().row_text(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();

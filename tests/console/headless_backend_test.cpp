@@ -110,6 +110,7 @@ TEST(HeadlessPauseKeys, LetATestTypeDuringAPause) {
   std::string script;
   for (int i = 0; i < 16; ++i) script += "{pause}k";
   HeadlessBackend crowded(parse_key_script(script));
+  crowded.keep_tones(true);
   Console typed_ahead(crowded);
   typed_ahead.pause_ms(100);
   ASSERT_EQ(crowded.tones().size(), 1u) << "the beep for the lost key";
@@ -118,7 +119,6 @@ TEST(HeadlessPauseKeys, LetATestTypeDuringAPause) {
 
 TEST(HeadlessTones, AreKeptOnlyWhenAsked) {
   HeadlessBackend backend({});
-  backend.keep_tones(false);
   backend.play_tone({0, 440, 100});
   EXPECT_TRUE(backend.tones().empty());
   backend.stop_sound();
@@ -126,6 +126,7 @@ TEST(HeadlessTones, AreKeptOnlyWhenAsked) {
 
 TEST(HeadlessTones, StoppingCutsOnlyWhatStillSounds) {
   HeadlessBackend backend({});
+  backend.keep_tones(true);
   KeyQueue keys;
   backend.play_tone({0, 100, 100});
   backend.play_tone({100, 200, 100});

@@ -170,6 +170,7 @@ TEST(MusicString, AnyNumberMayComeFromAVariableRoundedToTheNearestWhole) {
 
 TEST(MusicString, TheConsolePlaysAStringWithVariables) {
   HeadlessBackend backend(parse_key_script(""));
+  backend.keep_tones(true);
   Console console(backend, ConsoleSettings{});
   console.play("MFL32P8N=note;P64", {{"note", 37}});
   const std::vector<Tone>& tones = backend.tones();

@@ -122,6 +122,7 @@ TEST(Menu, ChainsThereAndBackKeepThePicture) {
                                 run_menu(console, listed);
                               }};
   console::HeadlessBackend scripted(console::parse_key_script("1x{down}\\ry\\e"));
+  scripted.keep_tones(true);
   scripted.on_key_wait([&](const console::FrameSource& source) { shown.push_back(source.screen_text()); });
   const int code = console::run_session(scripted, console::SessionSettings{}, &menu, stand_ins, menu);
   EXPECT_EQ(code, 0);
