@@ -1,6 +1,7 @@
 #include "console/image.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,14 +49,16 @@ TEST(RenderShown, EveryModeFillsTheSame43Picture) {
 TEST(WritePng, WritesAPictureOrSaysWhyNot) {
   Image image;
   image.resize(3, 2, 0x123456);
-  const auto path = std::filesystem::temp_directory_path() / "septet-image-test.png";
+  std::string directory = (std::filesystem::temp_directory_path() / "septet-image-XXXXXX").string();
+  ASSERT_NE(mkdtemp(directory.data()), nullptr);
+  const auto path = std::filesystem::path(directory) / "picture.png";
   std::string error;
   ASSERT_TRUE(write_png(image, path.string(), error)) << error;
   std::ifstream in(path, std::ios::binary);
   char signature[8] = {};
   in.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(directory);
   EXPECT_FALSE(write_png(image, "/nonexistent-directory/x.png", error));
   EXPECT_NE(error.find("/nonexistent-directory/x.png"), std::string::npos);
 }

@@ -2,6 +2,7 @@
 // headless, with their exit codes, standard output and the files they write.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -31,10 +32,10 @@ std::string read_file(const fs::path& path) {
 class SeptetCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("septet-command-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
+    // A fresh directory of its own: concurrent runs of the suite cannot meet.
+    std::string pattern = (fs::temp_directory_path() / "septet-command-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
   }
   void TearDown() override { fs::remove_all(directory_); }
 
