@@ -70,12 +70,14 @@ TEST(WritePng, AFailureIsReportedOnlyThroughTheMessage) {
   std::uint32_t state = 12345;
   for (Rgb& pixel : noise.pixels) pixel = (state = state * 1664525u + 1013904223u) >> 8;
   Image empty;
+  std::string directory = (std::filesystem::temp_directory_path() / "septet-image-XXXXXX").string();
+  ASSERT_NE(mkdtemp(directory.data()), nullptr);
   struct Case {
     const Image* image;
     std::string path;
   } cases[] = {
       {&noise, "/dev/full"},  // the disk is full
-      {&empty, (std::filesystem::temp_directory_path() / "septet-empty-image-test.png").string()},
+      {&empty, directory + "/empty.png"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
@@ -87,7 +89,7 @@ TEST(WritePng, AFailureIsReportedOnlyThroughTheMessage) {
     EXPECT_EQ(error.rfind("cannot write " + c.path + ": ", 0), 0u) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << error;
   }
-  std::filesystem::remove(cases[1].path);
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace
