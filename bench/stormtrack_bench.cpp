@@ -14,7 +14,7 @@ using console::graphics::PutAction;
 
 // The first call of a run: the whole chart is drawn and taken as a picture.
 void BuildChart(benchmark::State& state) {
-  console::HeadlessBackend backend({});
+  console::HeadlessBackend backend(console::KeyScript{});
   console::Console console(backend);
   for (auto _ : state) {
     stormtrack::StormChart chart;
@@ -26,7 +26,7 @@ BENCHMARK(BuildChart)->Unit(benchmark::kMicrosecond);
 
 // Every later call: the mode is set again and the picture put back.
 void RestoreChart(benchmark::State& state) {
-  console::HeadlessBackend backend({});
+  console::HeadlessBackend backend(console::KeyScript{});
   console::Console console(backend);
   stormtrack::StormChart chart;
   chart.draw_map(console);
@@ -39,7 +39,7 @@ BENCHMARK(RestoreChart)->Unit(benchmark::kMicrosecond);
 
 // The restore's one block put alone.
 void PutChartPicture(benchmark::State& state) {
-  console::HeadlessBackend backend({});
+  console::HeadlessBackend backend(console::KeyScript{});
   console::Console console(backend);
   stormtrack::StormChart chart;
   chart.draw_map(console);
@@ -52,7 +52,7 @@ BENCHMARK(PutChartPicture)->Unit(benchmark::kMicrosecond);
 
 // A track of 41 fixes plotted on the chart while fixes are added.
 void PlotFullTrack(benchmark::State& state) {
-  console::HeadlessBackend backend({});
+  console::HeadlessBackend backend(console::KeyScript{});
   console::Console console(backend);
   stormtrack::StormChart chart;
   stormtrack::Track track;

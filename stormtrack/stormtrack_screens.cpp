@@ -321,7 +321,7 @@ std::string Dialogue::edit_line() {
 }  // namespace
 
 float typed_value(const std::string& text) {
-  return static_cast<float>(console::text_to_number(text));
+  return console::to_single_precision(console::text_to_number(text));
 }
 
 void run(Console& console) {

@@ -61,13 +61,12 @@ class Fields {
   std::size_t position_ = 0;
 };
 
-// A field read as a single-precision number; empty when it is not one (or does not fit).
+// A field read as a single-precision number, as file input reads it; empty when it is
+// not a number.
 std::optional<float> field_number(std::string_view field) {
   const std::optional<double> value = console::parse_input_number(field);
   if (!value) return std::nullopt;
-  const auto single = static_cast<float>(*value);
-  if (!std::isfinite(single)) return std::nullopt;
-  return single;
+  return console::to_single_precision(*value);
 }
 
 }  // namespace

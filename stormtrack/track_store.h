@@ -61,7 +61,7 @@ struct TrackReading {
     first_41,       // the file announces more than 41 fixes: `fixes` holds its first 41
     no_fix,         // the file holds only a count of 0 and no fix after it
     too_few,        // the file announces more fixes than it holds
-    not_a_number,   // text (or a number too large) where a number belongs
+    not_a_number,   // text where a number belongs
     bad_count,      // the first number is not a whole number
   };
   Outcome outcome = Outcome::track;

@@ -40,7 +40,7 @@ TEST(MapPosition, DegreesGoToTheirColumnsAndRows) {
 class BuiltChart : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    backend_ = std::make_unique<console::HeadlessBackend>(std::vector<console::ScriptStep>{});
+    backend_ = std::make_unique<console::HeadlessBackend>(console::KeyScript{});
     console_ = std::make_unique<console::Console>(*backend_);
     chart_ = std::make_unique<StormChart>();
     chart_->draw_map(*console_);
@@ -211,7 +211,7 @@ TEST_F(BuiltChart, ColoursArePaletteOneInNormalShadesOnBlue) {
 }
 
 TEST(StormChart, EveryLaterCallPutsBackTheSameScreen) {
-  console::HeadlessBackend backend({});
+  console::HeadlessBackend backend(console::KeyScript{});
   console::Console console(backend);
   StormChart chart;
   chart.draw_map(console);
@@ -281,7 +281,7 @@ TEST(PlotTrack, ThreeFixesShowTwoMarkersTwoLinesAndTheSymbolOnTheNewest) {
   EXPECT_GE(count_in_box(plot, middle, white_rgb), 7);
   // The newest fix carries the symbol: the symbol's cyan less the few pixels where the
   // line coming in crosses it.
-  console::HeadlessBackend backend({});
+  console::HeadlessBackend backend(console::KeyScript{});
   console::Console console(backend);
   StormChart chart;
   chart.draw_map(console);

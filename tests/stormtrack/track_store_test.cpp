@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -94,7 +95,6 @@ TEST(ReadTrackText, FilesThatGiveNoTrack) {
       {" 1 \r\n 25  80 \r\n 26  west \r\n", Outcome::not_a_number},
       {" 1 \r\n 25  80 \r\n 26  82W \r\n", Outcome::not_a_number},
       {"two\r\n 25  80 \r\n", Outcome::not_a_number},
-      {" 0 \r\n 25  1E+39 \r\n", Outcome::not_a_number},
       {" 1.5 \r\n 25  80 \r\n 26  82 \r\n", Outcome::bad_count},
   };
   for (const Case& test : cases) {
@@ -120,6 +120,11 @@ TEST(ReadTrackText, ValuesAreTakenAsTheyAreWithoutTheEntryRanges) {
   const TrackReading reading = read_track_text(" 0 \r\n-5  200 \r\n");
   EXPECT_EQ(reading.outcome, Outcome::track);
   EXPECT_EQ(reading.fixes, (std::vector<Fix>{{-5, 200}}));
+  // A number beyond single precision is held at the largest one, as file input holds it.
+  const TrackReading huge = read_track_text(" 0 \r\n 25  1E+39 \r\n");
+  EXPECT_EQ(huge.outcome, Outcome::track);
+  ASSERT_EQ(huge.fixes.size(), 1u);
+  EXPECT_EQ(huge.fixes[0].longitude, std::numeric_limits<float>::max());
 }
 
 }  // namespace
