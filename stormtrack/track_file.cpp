@@ -12,6 +12,7 @@ using console::RuntimeError;
 constexpr int file_number = 1;
 constexpr int random_record_length = 6;
 constexpr std::size_t notice_width = 40;
+constexpr std::size_t longest_track_text = 64 * 1024;
 
 constexpr int save_row = 16;
 constexpr int read_row = 12;
@@ -86,10 +87,11 @@ Notice load_track(Console& console, Track& track) {
     // Opening it as a random file creates it, empty, when it is missing.
     console.open(file_number, track_file_name, FileMode::random, random_record_length);
     console.close(file_number);
+    // Byte by byte, so every line end (CR, LF or both) stays a separator. A track needs
+    // only its first 83 numbers, so a file far longer than any track is read no further.
     console.open(file_number, track_file_name, FileMode::input);
-    while (!console.at_end(file_number)) {
-      text += console.read_line(file_number);
-      text += '\n';
+    while (text.size() < longest_track_text && !console.at_end(file_number)) {
+      text += console.read_bytes(file_number, 1);
     }
     console.close(file_number);
   } catch (const RuntimeError& error) {

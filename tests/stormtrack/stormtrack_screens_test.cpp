@@ -412,6 +412,11 @@ TEST_F(TrackFile, AOneFixTrackLoads) {
   EXPECT_EQ(run_here(item(2) + add).row(22), "   LAST = ( 25.5 N, 80.25 W)");
 }
 
+TEST_F(TrackFile, AnyLineEndSeparatesTheNumbers) {
+  write_file("trk.dat", "1\r25\r80\r26\n82.5\r\n");
+  EXPECT_EQ(run_here(item(2) + add).row(22), "   LAST = ( 26 N, 82.5 W)");
+}
+
 TEST_F(TrackFile, MoreThanFortyOneFixesLoadTheFirstFortyOneAndSaySo) {
   std::string bytes = " 49 \r\n";
   for (int fix = 0; fix < 50; ++fix) bytes += " 20  " + std::to_string(60 + fix) + " \r\n";
