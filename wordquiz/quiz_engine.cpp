@@ -19,8 +19,8 @@ std::optional<Question> parse_entry(const BankEntry& entry) {
   rest += entry.second_piece;
   rest += entry.third_piece;
   // The joined text always ends with ";", so every answer has one after it.
-  const std::string text = std::string(entry.first_piece) + std::string(entry.second_piece) +
-                           std::string(entry.third_piece);
+  const std::string text =
+      std::string(entry.first_piece) + std::string(entry.second_piece) + std::string(entry.third_piece);
   if (text.back() != ';') rest += ';';
 
   std::size_t position = 0;
@@ -147,16 +147,13 @@ std::vector<int> final_count_values(int score) {
 
 int final_count_note(int value) { return halved_while_above(value, 80); }
 
-int final_score_column(int score) {
-  return 29 - (score < 10 ? 1 : 0) - (score < 100 ? 1 : 0) - (score < 1000 ? 1 : 0);
-}
+int final_score_column(int score) { return 29 - (score < 10 ? 1 : 0) - (score < 100 ? 1 : 0) - (score < 1000 ? 1 : 0); }
 
 // --- The verdict -----------------------------------------------------------------------------
 
 int verdict_ratio(int number, int right_count) {
   if (right_count == 0) return 31;
-  return static_cast<int>(
-      console::whole_number(10.0f * static_cast<float>(number) / static_cast<float>(right_count)));
+  return static_cast<int>(console::whole_number(10.0f * static_cast<float>(number) / static_cast<float>(right_count)));
 }
 
 std::string_view verdict_text(int ratio) {
@@ -182,8 +179,8 @@ std::array<std::string, 2> wrong_try_texts(int tries, int key_value) {
 
 Celebration choose_celebration(const RandomSource& random) {
   constexpr std::pair<float, Celebration> chain[] = {
-      {0.14f, Celebration::tune_b},         {0.16f, Celebration::tune_c},     {0.18f, Celebration::tune_d},
-      {0.2f, Celebration::tune_e},          {0.3f, Celebration::banner_correct}, {0.4f, Celebration::banner_yes},
+      {0.14f, Celebration::tune_b},      {0.16f, Celebration::tune_c},        {0.18f, Celebration::tune_d},
+      {0.2f, Celebration::tune_e},       {0.3f, Celebration::banner_correct}, {0.4f, Celebration::banner_yes},
       {0.6f, Celebration::banner_right},
   };
   for (const auto& [below, choice] : chain) {
@@ -238,14 +235,16 @@ std::vector<int> tune_notes(Celebration tune) {
 
 const Banner& banner(Celebration which) {
   // "\xB2" is the shaded block (178), "\xDB" the full block (219).
-  static const Banner correct{{
-                                  "\xB2\xB2\xB2  \xB2\xB2\xB2  \xB2\xB2\xB2\xB2  \xB2\xB2\xB2\xB2  \xB2\xB2\xB2 \xB2\xB2\xB2 \xB2\xB2\xB2  \xDB",
-                                  "\xB2    \xB2 \xB2  \xB2  \xB2  \xB2  \xB2  \xB2   \xB2    \xB2   \xDB",
-                                  "\xB2    \xB2 \xB2  \xB2\xB2\xB2   \xB2\xB2\xB2   \xB2\xB2  \xB2    \xB2   \xDB",
-                                  "\xB2    \xB2 \xB2  \xB2 \xB2   \xB2 \xB2   \xB2   \xB2    \xB2    ",
-                                  "\xB2\xB2\xB2  \xB2\xB2\xB2  \xB2  \xB2  \xB2  \xB2  \xB2\xB2\xB2 \xB2\xB2\xB2  \xB2   \xDB",
-                              },
-                              3};
+  static const Banner correct{
+      {
+          "\xB2\xB2\xB2  \xB2\xB2\xB2  \xB2\xB2\xB2\xB2  \xB2\xB2\xB2\xB2  \xB2\xB2\xB2 \xB2\xB2\xB2 \xB2\xB2\xB2  "
+          "\xDB",
+          "\xB2    \xB2 \xB2  \xB2  \xB2  \xB2  \xB2  \xB2   \xB2    \xB2   \xDB",
+          "\xB2    \xB2 \xB2  \xB2\xB2\xB2   \xB2\xB2\xB2   \xB2\xB2  \xB2    \xB2   \xDB",
+          "\xB2    \xB2 \xB2  \xB2 \xB2   \xB2 \xB2   \xB2   \xB2    \xB2    ",
+          "\xB2\xB2\xB2  \xB2\xB2\xB2  \xB2  \xB2  \xB2  \xB2  \xB2\xB2\xB2 \xB2\xB2\xB2  \xB2   \xDB",
+      },
+      3};
   static const Banner yes{{
                               "\xDB\xDB   \xDB\xDB \xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB    \xDB",
                               " \xDB\xDB \xDB\xDB  \xDB     \xDB        \xDB",
@@ -254,14 +253,15 @@ const Banner& banner(Celebration which) {
                               "   \xDB    \xDB\xDB\xDB\xDB  \xDB\xDB\xDB\xDB\xDB    \xDB",
                           },
                           8};
-  static const Banner right{{
-                                "\xB2\xB2\xB2\xB2\xB2  \xB2\xB2\xB2   \xB2\xB2\xB2   \xB2   \xB2  \xB2\xB2\xB2\xB2\xB2   \xDB",
-                                "\xB2   \xB2   \xB2   \xB2      \xB2   \xB2    \xB2     \xDB",
-                                "\xB2\xB2\xB2\xB2    \xB2   \xB2  \xB2\xB2  \xB2\xB2\xB2\xB2\xB2    \xB2     \xDB",
-                                "\xB2  \xB2    \xB2   \xB2   \xB2  \xB2   \xB2    \xB2      ",
-                                "\xB2   \xB2  \xB2\xB2\xB2   \xB2\xB2\xB2   \xB2   \xB2    \xB2     \xDB",
-                            },
-                            3};
+  static const Banner right{
+      {
+          "\xB2\xB2\xB2\xB2\xB2  \xB2\xB2\xB2   \xB2\xB2\xB2   \xB2   \xB2  \xB2\xB2\xB2\xB2\xB2   \xDB",
+          "\xB2   \xB2   \xB2   \xB2      \xB2   \xB2    \xB2     \xDB",
+          "\xB2\xB2\xB2\xB2    \xB2   \xB2  \xB2\xB2  \xB2\xB2\xB2\xB2\xB2    \xB2     \xDB",
+          "\xB2  \xB2    \xB2   \xB2   \xB2  \xB2   \xB2    \xB2      ",
+          "\xB2   \xB2  \xB2\xB2\xB2   \xB2\xB2\xB2   \xB2   \xB2    \xB2     \xDB",
+      },
+      3};
   switch (which) {
     case Celebration::banner_yes: return yes;
     case Celebration::banner_right: return right;

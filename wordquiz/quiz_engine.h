@@ -77,16 +77,16 @@ inline constexpr int last_retake_number = 40;
 struct QuizState {
   int number = 0;  // N: the question loaded last
   std::array<bool, missed_table_size> missed{};
-  int total = 0;          // questions in the bank
-  int right_count = 0;    // first-try right answers over all passes
-  int streak = 0;         // first-try right answers in a row
+  int total = 0;        // questions in the bank
+  int right_count = 0;  // first-try right answers over all passes
+  int streak = 0;       // first-try right answers in a row
   int score = 0;
-  int shown_score = 0;    // what the last count-up reached
-  bool done = false;      // the loader found no next question
-  bool retake = false;    // a retake pass has started
-  int first_pass_end = 0; // N when the first pass ended (0 until a retake starts)
-  bool perfect = false;   // the first pass had every question right at the first try
-  bool any_asked = false; // a question screen has been shown
+  int shown_score = 0;     // what the last count-up reached
+  bool done = false;       // the loader found no next question
+  bool retake = false;     // a retake pass has started
+  int first_pass_end = 0;  // N when the first pass ended (0 until a retake starts)
+  bool perfect = false;    // the first pass had every question right at the first try
+  bool any_asked = false;  // a question screen has been shown
 };
 
 // The loader: advances N to the next question to ask (in a retake pass the next

@@ -80,8 +80,7 @@ class Quiz {
   // Blanks up to (not including) `column` when the cursor stands before it.
   void fill_to(int column);
   void at_column(int column) { console_.locate(console_.cursor_row(), column); }
-  // Every music string that carries a note number comes through here: "=note;" in the
-  // text stands for the number, which goes in as its digits ("N=note;" plays as "N37").
+  // A music string whose "=note;" stands for the note number.
   void play_note(std::string_view music, int note);
   void report_malformed(const MalformedQuestion& error);
 
@@ -114,13 +113,7 @@ void Quiz::fill_to(int column) {
   if (column_now < column) console_.print(std::string(static_cast<std::size_t>(column - column_now), ' '));
 }
 
-void Quiz::play_note(std::string_view music, int note) {
-  std::string text(music);
-  constexpr std::string_view reference = "=note;";
-  const std::size_t at = text.find(reference);
-  if (at != std::string::npos) text.replace(at, reference.size(), std::to_string(note));
-  console_.play(text);
-}
+void Quiz::play_note(std::string_view music, int note) { console_.play(music, {{"note", note}}); }
 
 int centred_column(std::string_view text) {
   return std::max(1, static_cast<int>(console::whole_number(20.0f - static_cast<float>(text.size()) * 0.5f)));
@@ -209,10 +202,10 @@ void Quiz::instruction_pages() {
   console_.print_line();
   console_.print_line();
   console_.print_line(" WELCOME, " + name_ + "....");
-  for (std::string_view row : {"", "", " I AM GOING TO GIVE A MULTIPLE CHOICE", " VOCABULARY QUIZ.  EACH QUESTION HAS A",
-                               " NUMBER OF POSSIBLE ANSWERS, BUT ONLY", " ONE OF THEM IS RIGHT.", "", "",
-                               " AFTER EACH CHOICE I WILL TELL YOU IF", " YOU ARE RIGHT.  IF YOU ARE WRONG, YOU",
-                               " MAY TRY AGAIN.", "", ""}) {
+  for (std::string_view row :
+       {"", "", " I AM GOING TO GIVE A MULTIPLE CHOICE", " VOCABULARY QUIZ.  EACH QUESTION HAS A",
+        " NUMBER OF POSSIBLE ANSWERS, BUT ONLY", " ONE OF THEM IS RIGHT.", "", "",
+        " AFTER EACH CHOICE I WILL TELL YOU IF", " YOU ARE RIGHT.  IF YOU ARE WRONG, YOU", " MAY TRY AGAIN.", "", ""}) {
     console_.print_line(row);
   }
   if (scoring_) {
@@ -305,8 +298,8 @@ bool Quiz::ask_question() {
 
   for (;;) {
     console_.locate(24, 2);
-    console_.print("PLEASE PRESS A NUMBER FROM 1 TO" + console::number_text(static_cast<float>(question_.answer_count)) +
-                   ".");
+    console_.print("PLEASE PRESS A NUMBER FROM 1 TO" +
+                   console::number_text(static_cast<float>(question_.answer_count)) + ".");
     console_.flush_keys();
     const console::Key key = console_.read_key();
     console_.locate(22, 1);

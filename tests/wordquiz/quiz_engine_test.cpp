@@ -46,19 +46,36 @@ struct ParseCase {
 
 TEST(QuestionParser, WellFormedTexts) {
   const std::vector<ParseCase> cases = {
-      {"entry 2 as shipped", {"SALUTARY;*BENEFICIAL;FINAL;INITIAL;SICKENING;", "", "", "VITAMINS ARE SALUTARY."},
-       "SALUTARY", {"BENEFICIAL", "FINAL", "INITIAL", "SICKENING"}, 1},
+      {"entry 2 as shipped",
+       {"SALUTARY;*BENEFICIAL;FINAL;INITIAL;SICKENING;", "", "", "VITAMINS ARE SALUTARY."},
+       "SALUTARY",
+       {"BENEFICIAL", "FINAL", "INITIAL", "SICKENING"},
+       1},
       {"pieces joined in order", {"WORD;ONE;", "*TWO;THREE;", "FOUR;", ""}, "WORD", {"ONE", "TWO", "THREE", "FOUR"}, 2},
-      {"a later star replaces an earlier one", {"WORD;*ONE;TWO;*THREE;", "", "", ""}, "WORD", {"ONE", "TWO", "THREE"}, 3},
+      {"a later star replaces an earlier one",
+       {"WORD;*ONE;TWO;*THREE;", "", "", ""},
+       "WORD",
+       {"ONE", "TWO", "THREE"},
+       3},
       {"the closing ; is added", {"WORD;*ONE;TWO", "", "", ""}, "WORD", {"ONE", "TWO"}, 1},
       {"a one-character last answer is not read", {"WORD;*ONE;TWO;X;", "", "", ""}, "WORD", {"ONE", "TWO"}, 1},
       {"a two-character last answer is read", {"WORD;*ONE;TWO;XY;", "", "", ""}, "WORD", {"ONE", "TWO", "XY"}, 1},
       {"a one-character answer without its ; is not read", {"WORD;*ONE;TWO;X", "", "", ""}, "WORD", {"ONE", "TWO"}, 1},
-      {"at most nine answers", {"WORD;*A1;A2;A3;A4;A5;A6;A7;A8;A9;A10;A11;", "", "", ""}, "WORD",
-       {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"}, 1},
-      {"a star on a tenth answer is not seen", {"WORD;*A1;A2;A3;A4;A5;A6;A7;A8;A9;*A10;", "", "", ""}, "WORD",
-       {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"}, 1},
-      {"an empty answer inside the list keeps its slot", {"WORD;*ONE;;THREE;", "", "", ""}, "WORD", {"ONE", "", "THREE"}, 1},
+      {"at most nine answers",
+       {"WORD;*A1;A2;A3;A4;A5;A6;A7;A8;A9;A10;A11;", "", "", ""},
+       "WORD",
+       {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"},
+       1},
+      {"a star on a tenth answer is not seen",
+       {"WORD;*A1;A2;A3;A4;A5;A6;A7;A8;A9;*A10;", "", "", ""},
+       "WORD",
+       {"A1", "A2", "A3", "A4", "A5", "A6", "A7", "A8", "A9"},
+       1},
+      {"an empty answer inside the list keeps its slot",
+       {"WORD;*ONE;;THREE;", "", "", ""},
+       "WORD",
+       {"ONE", "", "THREE"},
+       1},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.description);
@@ -154,7 +171,7 @@ void expect_clean_break(const std::string& text, int first_column) {
     EXPECT_LT(text.size(), first_row) << "a text that fills its row exactly leaves an empty row: " << text;
     return;
   }
-  const std::size_t lead = text.find_first_not_of(' ');  // blanks before the text on row 1
+  const std::size_t lead = text.find_first_not_of(' ');                          // blanks before the text on row 1
   const std::size_t indent = static_cast<std::size_t>(first_column - 1) + lead;  // text column - 1
   const std::string second = text.substr(first_row);
   ASSERT_GE(second.size(), indent) << text;
@@ -292,11 +309,11 @@ TEST(Verdict, TableOfRatios) {
     int ratio;
     const char* text;
   };
-  for (const Row& row : {Row{10, " YOU HAVE DONE VERY WELL"}, Row{11, " YOU HAVE DONE VERY WELL"},
-                         Row{12, " YOU'RE DOING A GOOD JOB"}, Row{13, " YOU'RE DOING A GOOD JOB"},
-                         Row{14, " YOU ARE DOING FINE"}, Row{19, " YOU ARE DOING FINE"},
-                         Row{20, " YOU'RE REALLY LEARNING"}, Row{30, " YOU'RE REALLY LEARNING"},
-                         Row{31, " YOU'VE LEARNED A LOT"}, Row{280, " YOU'VE LEARNED A LOT"}}) {
+  for (const Row& row :
+       {Row{10, " YOU HAVE DONE VERY WELL"}, Row{11, " YOU HAVE DONE VERY WELL"}, Row{12, " YOU'RE DOING A GOOD JOB"},
+        Row{13, " YOU'RE DOING A GOOD JOB"}, Row{14, " YOU ARE DOING FINE"}, Row{19, " YOU ARE DOING FINE"},
+        Row{20, " YOU'RE REALLY LEARNING"}, Row{30, " YOU'RE REALLY LEARNING"}, Row{31, " YOU'VE LEARNED A LOT"},
+        Row{280, " YOU'VE LEARNED A LOT"}}) {
     EXPECT_EQ(verdict_text(row.ratio), row.text) << row.ratio;
   }
 }

@@ -2,8 +2,8 @@
 // reproducible (the seed is the clock's seconds, and the headless clock starts at noon),
 // so a Player finds each right answer by running the keys so far and reading the
 // question screen where that run stops, then adds the key and goes on.
-#include "wordquiz/program.h"
 #include "wordquiz/quiz_screens.h"
+#include "wordquiz/program.h"
 
 #include <gtest/gtest.h>
 
@@ -139,10 +139,10 @@ TEST(WordquizStart, NameChecks) {
   };
   const std::vector<Case> cases = {
       {"bob\\r", " WELCOME, BOB....", 0},
-      {"xz\\rbob\\r", " WELCOME, BOB....", 1},       // no vowel
-      {"y\\rTy\\r", " WELCOME, TY....", 1},          // too short, then accepted
+      {"xz\\rbob\\r", " WELCOME, BOB....", 1},  // no vowel
+      {"y\\rTy\\r", " WELCOME, TY....", 1},     // too short, then accepted
       {"abcdefghijklmnopqrst\\r", " WELCOME, ABCDEFGHIJKLMN....", 0},
-      {"\\r\\rjo_[x\\{\\r", " WELCOME, JO_[X{....", 2},  // only a to z are capitalised
+      {"\\r\\rjo_[x\\{\\r", " WELCOME, JO_[X{....", 2},    // only a to z are capitalised
       {"ren\xC3\xA9\\r", " WELCOME, REN\xC3\xA9....", 0},  // an accented letter stays as typed
   };
   for (const Case& c : cases) {
@@ -360,8 +360,8 @@ TEST(WordquizQuestion, SixRightAnswersInARow) {
   // Tune notes are 1/64 at tempo 255, legato, back to back: every unbroken run of them
   // is a tune (or one half of tune D or E), note for note.
   std::vector<std::vector<int>> tunes;
-  for (Celebration tune : {Celebration::tune_a, Celebration::tune_b, Celebration::tune_c, Celebration::tune_d,
-                           Celebration::tune_e}) {
+  for (Celebration tune :
+       {Celebration::tune_a, Celebration::tune_b, Celebration::tune_c, Celebration::tune_d, Celebration::tune_e}) {
     std::vector<int> part;
     for (int note : tune_notes(tune)) {
       if (note == 0) {
@@ -629,14 +629,15 @@ TEST(WordquizFailures, MalformedAndMissingFirstQuestionStopTheProgram) {
 // Whatever is typed, the quiz neither fails nor hangs: it ends at the menu or waits
 // for the next key when the script is used up.
 TEST(WordquizFailures, RandomKeysAtEveryPrompt) {
-  const std::vector<std::string> keys = {"1", "2", "3", "4", "5", "9", "0", " ", " ", " ", "\\e", "\\r", "y",
-                                         "n", "Y", "N", "a", "{up}", "{f1}", "\\b", "\\t", "~", "\\{"};
+  const std::vector<std::string> keys = {"1", "2", "3", "4", "5", "9",    "0",    " ",   " ",   " ", "\\e", "\\r",
+                                         "y", "n", "Y", "N", "a", "{up}", "{f1}", "\\b", "\\t", "~", "\\{"};
   std::mt19937 generator(7);
   for (int round = 0; round < 12; ++round) {
     std::string script;
     for (int i = 0; i < 400; ++i) script += keys[generator() % keys.size()];
     const RunResult result = run_keys(script);
-    EXPECT_TRUE(result.chained_to == "menu" || result.exit_code == script_used_up) << round << ": " << result.end_reason;
+    EXPECT_TRUE(result.chained_to == "menu" || result.exit_code == script_used_up)
+        << round << ": " << result.end_reason;
   }
 }
 
