@@ -556,6 +556,40 @@ TEST(WordquizWholeQuiz, AllRightAtTheFirstTry) {
   ASSERT_EQ(heard.size(), expected.size());
   for (std::size_t i = 0; i < heard.size(); ++i) EXPECT_NEAR(heard[i], expected[i], 0.001) << i;
 
+  // The banners stand through a long pause at rows 21 to 25 in colour 12, each with its
+  // five notes (1/16 at tempo 255).
+  int banners_seen = 0;
+  for (const auto& pause : result.pauses) {
+    // The long pauses of the title line and of the end screen show no banner.
+    const bool on_end_screen = pause.screen.row_text(1)[0] == '\xC9';
+    if (std::abs(pause.counts - long_pause_counts) > 0.5 || on_end_screen ||
+        pause.screen.row_text(21).find_first_not_of(' ') == std::string::npos) {
+      continue;
+    }
+    bool matched = false;
+    for (Celebration which : {Celebration::banner_correct, Celebration::banner_yes, Celebration::banner_right}) {
+      const Banner& shown = banner(which);
+      bool same = true;
+      for (int row = 0; row < 5; ++row) {
+        same = same && cells(pause.screen, 21 + row, shown.column, shown.rows[0].size()) ==
+                           std::string(shown.rows[static_cast<std::size_t>(row)]);
+      }
+      matched = matched || same;
+    }
+    EXPECT_TRUE(matched);
+    EXPECT_EQ(pause.screen.cell(21, 3).attribute & 15, 12);
+    ++banners_seen;
+  }
+  EXPECT_GT(banners_seen, 0);
+  std::vector<double> banner_tones;
+  for (const console::Tone& tone : result.tones) {
+    if (std::abs(tone.duration_ms - 240000.0 / (255 * 16)) < 0.01) banner_tones.push_back(tone.frequency_hz);
+  }
+  ASSERT_EQ(banner_tones.size(), 5u * static_cast<std::size_t>(banners_seen));
+  for (std::size_t i = 0; i < banner_tones.size(); ++i) {
+    EXPECT_NEAR(banner_tones[i], note_hz(banner_notes[i % 5]), 0.001);
+  }
+
   // The frame grows from the corners, one step a pause: after step 1 the corners and
   // their neighbours, after step 20 the whole frame but row 24's ends.
   std::vector<const console::TextScreen*> steps;
