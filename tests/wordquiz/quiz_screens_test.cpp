@@ -283,6 +283,22 @@ TEST(WordquizQuestion, WrongTriesEscapeAndReveal) {
   EXPECT_EQ(player.result().chained_to, "menu");
 }
 
+// The long pause (after the title line) lasts 1.5 s; a wrong try's pause stays short.
+TEST(WordquizQuestion, PausesAtTheirRealLengths) {
+  Player player(intro_scoring);
+  player.type(std::string(1, static_cast<char>('0' + player.wrong())));
+  const RunResult result = player.result();
+  std::vector<double> long_pauses, wrong_pauses;
+  for (const auto& pause : result.pauses) {
+    if (std::abs(pause.counts - long_pause_counts) < 0.5) long_pauses.push_back(pause.duration_ms);
+    if (std::abs(pause.counts - wrong_try_pause_counts) < 0.5) wrong_pauses.push_back(pause.duration_ms);
+  }
+  ASSERT_EQ(long_pauses.size(), 1u);
+  EXPECT_NEAR(long_pauses[0], 1500.0, 0.01);
+  ASSERT_EQ(wrong_pauses.size(), 1u);
+  EXPECT_NEAR(wrong_pauses[0], 15.0, 0.01);
+}
+
 TEST(WordquizQuestion, RightAfterWrongTriesGivesNothing) {
   Player player(intro_scoring);
   player.answer_wrong_then_right();
