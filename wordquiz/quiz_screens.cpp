@@ -191,52 +191,38 @@ void Quiz::ask_scoring() {
 }
 
 void Quiz::instruction_pages() {
-  auto page = [this](std::initializer_list<std::string_view> rows) {
+  // Each page starts with a clear screen and two empty lines; rows follow from row 3.
+  auto rows = [this](std::initializer_list<std::string_view> texts) {
+    for (std::string_view text : texts) console_.print_line(text);
+  };
+  auto new_page = [this] {
     console_.clear();
     console_.print_line();
     console_.print_line();
-    for (std::string_view row : rows) console_.print_line(row);
   };
 
-  console_.clear();
-  console_.print_line();
-  console_.print_line();
+  new_page();
   console_.print_line(" WELCOME, " + name_ + "....");
-  for (std::string_view row :
-       {"", "", " I AM GOING TO GIVE A MULTIPLE CHOICE", " VOCABULARY QUIZ.  EACH QUESTION HAS A",
+  rows({"", "", " I AM GOING TO GIVE A MULTIPLE CHOICE", " VOCABULARY QUIZ.  EACH QUESTION HAS A",
         " NUMBER OF POSSIBLE ANSWERS, BUT ONLY", " ONE OF THEM IS RIGHT.", "", "",
-        " AFTER EACH CHOICE I WILL TELL YOU IF", " YOU ARE RIGHT.  IF YOU ARE WRONG, YOU", " MAY TRY AGAIN.", "", ""}) {
-    console_.print_line(row);
-  }
-  if (scoring_) {
-    console_.print_line(" YOU GET POINTS FOR EVERY QUESTION YOU");
-    console_.print_line(" ANSWER RIGHT AT THE FIRST TRY.");
-    console_.print_line();
-  }
+        " AFTER EACH CHOICE I WILL TELL YOU IF", " YOU ARE RIGHT.  IF YOU ARE WRONG, YOU", " MAY TRY AGAIN.", "", ""});
+  if (scoring_) rows({" YOU GET POINTS FOR EVERY QUESTION YOU", " ANSWER RIGHT AT THE FIRST TRY.", ""});
   state_.total = count_questions(bank_);
   state_.number = state_.total + 1;
   continue_prompt();
 
-  page({" IF YOU MISS MORE THAN TWICE, YOU MAY", " PRESS THE 'ESC' KEY TO SEE THE RIGHT",
+  new_page();
+  rows({" IF YOU MISS MORE THAN TWICE, YOU MAY", " PRESS THE 'ESC' KEY TO SEE THE RIGHT",
         " ANSWER AND GO ON.  THERE IS NO", " PENALTY FOR THAT.", "", "", " AT THE END OF EACH QUESTION, THE",
         " 'ESC' KEY STOPS THE QUIZ IF YOU WANT", " TO FINISH.", "", "", " YOU LOSE NOTHING BY STOPPING EARLY.", "",
         " SO TAKE YOUR TIME AND ENJOY IT."});
   continue_prompt();
 
-  console_.clear();
-  console_.print_line();
-  console_.print_line();
-  console_.print_line(" WHEN YOU FINISH THE QUIZ, IF YOU");
-  console_.print_line(" MISSED ANY QUESTIONS, YOU MAY TAKE");
-  console_.print_line(" THEM AGAIN.");
-  if (scoring_) {
-    console_.print_line(" THAT WAY YOU CAN MAKE UP THE POINTS");
-    console_.print_line(" YOU MISSED THE FIRST TIME.");
-  }
-  for (std::string_view row : {"", "", " YOU WIN THE GAME BY ANSWERING ALL", " THE QUESTIONS CORRECTLY, HOWEVER",
-                               " MANY TRIES IT TAKES YOU.", "", "", " HAVE A GOOD TIME!"}) {
-    console_.print_line(row);
-  }
+  new_page();
+  rows({" WHEN YOU FINISH THE QUIZ, IF YOU", " MISSED ANY QUESTIONS, YOU MAY TAKE", " THEM AGAIN."});
+  if (scoring_) rows({" THAT WAY YOU CAN MAKE UP THE POINTS", " YOU MISSED THE FIRST TIME."});
+  rows({"", "", " YOU WIN THE GAME BY ANSWERING ALL", " THE QUESTIONS CORRECTLY, HOWEVER", " MANY TRIES IT TAKES YOU.",
+        "", "", " HAVE A GOOD TIME!"});
   continue_prompt();
   console_.clear();
 }
