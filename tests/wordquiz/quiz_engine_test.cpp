@@ -207,7 +207,7 @@ TEST(QuestionBank, LongTextsBreakBetweenWords) {
 
 // --- Arranging the answers and the loader ------------------------------------------------------
 
-TEST(ArrangeAnswers, DrawsAsSpecified) {
+TEST(ArrangeAnswers, OneDrawForEachSlotAndSwap) {
   Question question = *parse_entry({"WORD;*AA;BB;CC;DD;", "", "", ""});
   // First draw 0.6 -> slot 3: AA and CC swap. Then: 0.6 -> 3 is the right slot, no swap;
   // 0.0 -> 1, 0.3 -> 2: swap 1 and 2; 0.9 -> 4, 0.99 -> 4: the same slot, no swap;
