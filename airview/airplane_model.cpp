@@ -190,9 +190,8 @@ void AirplaneModel::draw_frame_and_propeller(DrawSegment draw_segment) {
 }
 
 void AirplaneModel::draw_model(LineSink& lines) {
-  draw_frame_and_propeller([&](int from, int to) {
-    lines.line(screen_x(from), screen_y(from), screen_x(to), screen_y(to));
-  });
+  draw_frame_and_propeller(
+      [&](int from, int to) { lines.line(screen_x(from), screen_y(from), screen_x(to), screen_y(to)); });
 }
 
 void AirplaneModel::draw_model_mixed(PointSurface& surface, int line_colour) {
@@ -205,8 +204,7 @@ void AirplaneModel::draw_model_mixed(PointSurface& surface, int line_colour) {
   });
 }
 
-void mix_line(PointSurface& surface, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-              int colour) {
+void mix_line(PointSurface& surface, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, int colour) {
   int error = 0;
   const int dx = std::abs(x2 - x1);
   const int dy = std::abs(y2 - y1);

@@ -113,8 +113,7 @@ class AirplaneModel {
 
 // The whole-number line of the mixed drawing: every point from (x1, y1) to (x2, y2),
 // both ends included, stepping along the longer axis (y when the two are equal).
-void mix_line(PointSurface& surface, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-              int colour);
+void mix_line(PointSurface& surface, std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2, int colour);
 // One point, left out on or beyond the frame's lines (x <= 1, x >= 639, y <= 0, y >= 335);
 // a colour other than 0 is ORed with the colour already there, 0 clears the point.
 void mix_plot(PointSurface& surface, int x, int y, int colour);

@@ -27,7 +27,6 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +55,9 @@ constexpr int bright_white = 15;
 
 // The picture of the Enter key: code page 437 characters 17 and 217.
 #define ENTER_KEY "[\x11\xD9]"
+
+// The screens' rows, one a line as they stand on the screen.
+// clang-format off
 
 constexpr std::string_view title_screen[] = {
     "      AIRVIEW (3D VIEW AIRPLANE)",
@@ -220,6 +222,7 @@ constexpr std::string_view stereo_warning[] = {
 constexpr std::string_view stereo_warning_prompt = "closer to `0'.  Stereo Factor";
 constexpr std::string_view another_view_prompt = "Draw another view (Y/N)";
 
+// clang-format on
 #undef ENTER_KEY
 
 // --- equipment and screens ----------------------------------------------------------
@@ -285,9 +288,7 @@ std::string without_leading_blank(std::string text) {
 // An answer changes a value only when it compares at or above "0" (character order).
 bool takes_value(std::string_view answer) { return answer >= std::string_view("0"); }
 
-bool occurs_within(std::string_view text, std::string_view answer) {
-  return Console::text_search(text, answer) > 0;
-}
+bool occurs_within(std::string_view text, std::string_view answer) { return Console::text_search(text, answer) > 0; }
 
 // --- the dialogue ---------------------------------------------------------------------
 
@@ -331,12 +332,12 @@ class Viewer {
   PortWriter write_port_;
   AirplaneModel model_;
 
-  float yaw_ = 60.0f;     // PS, degrees
-  float pitch_ = 0.0f;    // TH
-  float roll_ = -40.0f;   // PH
-  float scale_ = 1.3f;    // SF
+  float yaw_ = 60.0f;    // PS, degrees
+  float pitch_ = 0.0f;   // TH
+  float roll_ = -40.0f;  // PH
+  float scale_ = 1.3f;   // SF
   float last_distance_ = 200.0f;
-  float distance_ = 200.0f;  // YP
+  float distance_ = 200.0f;      // YP
   std::int16_t separation_ = 0;  // SO
   int stereo_adapter_ = no_stereo;
   int bright_shades_ = 0;

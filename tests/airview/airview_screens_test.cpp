@@ -24,12 +24,12 @@ namespace {
 using septet::testing::RunResult;
 
 // The equipment answers, each leaving the introduction at the first view question.
-const std::string no_equipment = "x\r\r\r";                      // N, N, N
-const std::string ega_board = "x\ry\r";                          // N, then Y for the EGA
-std::string high_resolution(std::string_view block_answer) {   // Y, then the block test
+const std::string no_equipment = "x\r\r\r";                   // N, N, N
+const std::string ega_board = "x\ry\r";                       // N, then Y for the EGA
+std::string high_resolution(std::string_view block_answer) {  // Y, then the block test
   return "xy\r" + std::string(block_answer) + "\r";
 }
-std::string low_resolution(std::string_view block_answer) {    // N, N, Y, the block test
+std::string low_resolution(std::string_view block_answer) {  // N, N, Y, the block test
   return "x\r\ry\r" + std::string(block_answer) + "\r";
 }
 
