@@ -251,15 +251,9 @@ constexpr int status_row = 25;
 
 // --- numbers --------------------------------------------------------------------------
 
-// A typed value in single precision, as the console reads numbers: beyond the range it
-// is an infinity of the same sign.
-float to_single(double value) {
-  if (value > std::numeric_limits<float>::max()) return std::numeric_limits<float>::infinity();
-  if (value < -std::numeric_limits<float>::max()) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(value);
-}
-
-float value_of(std::string_view answer) { return to_single(console::text_to_number(answer)); }
+// A typed value as the console reads numbers into single precision: the longest leading
+// number, held at the largest single-precision value beyond the range.
+float value_of(std::string_view answer) { return console::to_single_precision(console::text_to_number(answer)); }
 
 // A whole number in the signed 16-bit range, and whether it had to be brought into it.
 struct Whole16 {

@@ -174,6 +174,7 @@ TEST(AirviewQuestions, AnswersChangeValuesOnlyFromZeroUpwards) {
       {"o\rabc\r5x\r320\r1.5\r", "YP 10000 PS 0 TH 5 PH 320 SF 1.5 SO 0"},
       // numbers with exponents
       {"p\r2E3\r1e1\r\r\r\r", "YP 2000 PS 10 TH 0 PH-40 SF 1.3 SO 0"},
+      {"p\r1e39\r\r\r\r\r", "YP 3.402823E+38 PS 60 TH 0 PH-40 SF 1.3 SO 0"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(status_row(run(no_equipment + "n\r" + c.keys)), c.status) << c.keys;
