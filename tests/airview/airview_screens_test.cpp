@@ -351,6 +351,14 @@ TEST(AirviewDrawing, FramesAndStatusRowPerEquipment) {
   EXPECT_EQ(status_row(single), "YP 10000 PS 60 TH 0 PH-40 SF 1.3 SO 0");
 }
 
+TEST(AirviewDrawing, LongStatusRowStopsAtTheLastColumnWithoutScrolling) {
+  const RunResult result = run(no_equipment + "n\rp\r1e39\r1e39\r1e39\r1e39\r1e39\r\r", /*keep_pictures=*/true);
+  EXPECT_EQ(result.row(25), std::string(22, ' ') + "YP 3.402823E+38 PS 3.402823E+38 TH 3.402823E+38 PH 3.40282");
+  EXPECT_EQ(result.row(24), "");
+  const console::Image& picture = result.pictures.back();
+  for (int x = 0; x < 32; ++x) EXPECT_EQ(picture.at(x, 0), (x / 8) % 2 == 0 ? white : 0u) << x;
+}
+
 // --- the high-resolution board's ports -------------------------------------------------
 
 std::vector<std::pair<int, int>> recorded_ports;
