@@ -1,0 +1,4 @@
+#include "airview/program.h"
+#include "console/host/host.h"
+
+int main(int argc, char** argv) { return console::host::run_program(argc, argv, airview::program()); }

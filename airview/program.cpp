@@ -1,0 +1,14 @@
+#include "airview/program.h"
+
+#include "airview/airview_screens.h"
+
+namespace airview {
+
+const console::Program& program() {
+  // The viewer has no counted pauses; the rate is the collection's usual one.
+  static const console::Program descriptor{"airview", "3-D airplane views: orthogonal, perspective and stereo pairs",
+                                           run, 1.0};
+  return descriptor;
+}
+
+}  // namespace airview
