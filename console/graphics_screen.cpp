@@ -45,9 +45,7 @@ bool GraphicsScreen::write_port(int port, int value) {
     // The other plane's painter takes over where this one left off.
     graphics::Painter& from = *painters_[selected_plane_];
     selected_plane_ = now_second ? 1 : 0;
-    graphics::Painter& to = *painters_[selected_plane_];
-    to.set_viewport(from.viewport());
-    to.set_last_point(from.last_point());
+    painters_[selected_plane_]->take_coordinates_from(from);
   }
   return handled;
 }

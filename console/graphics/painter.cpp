@@ -254,6 +254,13 @@ void Painter::set_window(float x0, float y0, float x1, float y1) {
 
 void Painter::reset_window() { window_.reset(); }
 
+void Painter::take_coordinates_from(const Painter& other) {
+  viewport_ = other.viewport_;
+  relative_coordinates_ = other.relative_coordinates_;
+  window_ = other.window_;
+  last_point_ = other.last_point_;
+}
+
 PixelPoint Painter::to_device(float x, float y) const {
   if (window_) {
     const float scale_x =

@@ -109,6 +109,10 @@ class Painter {
   PixelPoint last_point() const { return last_point_; }
   void set_last_point(PixelPoint point);
 
+  // Takes over another painter's viewport, window and last point (the stereo board's
+  // second plane continues where the first left off).
+  void take_coordinates_from(const Painter& other);
+
   // --- points ---
 
   void point_set(float x, float y, std::optional<int> colour = {});    // default: top

@@ -115,6 +115,18 @@ TEST(GraphicsScreen, StereoBoardShowsTwoPlanesAndTheirOverlap) {
   EXPECT_EQ(bright.active.at(15, 0), 0xFFFF55u);
 }
 
+// The second plane draws through the same window and viewport as the first.
+TEST(GraphicsScreen, StereoBoardsSecondPlaneKeepsTheLogicalWindow) {
+  Harness h;
+  h.console.screen(2);
+  h.console.port_out(0x3D8, 0x8A);
+  h.console.window(0, 0, 64, 20);  // ten pixels a unit across
+  h.console.port_out(0x3DD, 0x60);
+  h.console.point_set(3, 0, 1);
+  EXPECT_EQ(h.console.graphics_screen()->plane(1).at(30, 0), 1);
+  EXPECT_EQ(h.console.graphics_screen()->plane(1).at(3, 0), 0);
+}
+
 TEST(GraphicsScreen, Mode1ColourSelectPortPicksTheBrightColours) {
   Harness h;
   h.console.screen(1);
