@@ -1,7 +1,6 @@
 #include "console/console.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +36,7 @@ Console::Console(Backend& backend, ConsoleSettings settings)
     : backend_(backend),
       random_(settings.random_seed),
       counts_per_ms_(settings.counts_per_ms > 0 ? settings.counts_per_ms : 1.0),
+      chained_from_(std::move(settings.chained_from)),
       files_(settings.file_system ? *settings.file_system : real_file_system(), settings.working_directory) {
   bios_.set_monochrome(settings.display == DisplayKind::monochrome);
   files_.set_data_directories(std::move(settings.data_directories));
@@ -210,10 +210,8 @@ float Console::input_number(std::string_view prompt, bool question_mark) {
   return operation([&] {
     for (;;) {
       const std::string line = input_line(prompt, question_mark);
-      // A number beyond single precision's range is refused like one that does not parse.
-      if (auto value = parse_input_number(line); value && std::abs(*value) <= FLT_MAX) {
-        return static_cast<float>(*value);
-      }
+      // A number beyond single precision's range comes back held at the largest value.
+      if (auto value = parse_input_number(line)) return static_cast<float>(*value);
       print_line("?Redo from start");
     }
   });
@@ -282,12 +280,12 @@ void Console::tone(double frequency_hz, double ticks) {
   });
 }
 
-void Console::play(std::string_view music) {
+void Console::play(std::string_view music, std::span<const StringVariable> variables) {
   operation([&] {
     std::vector<sound::SoundEntry> entries;
     std::optional<RuntimeError> fault;
     try {
-      music_.parse(music, entries);
+      music_.parse(music, entries, variables);
     } catch (const RuntimeError& error) {
       fault = error;  // what came before the fault still plays
     }
@@ -449,14 +447,14 @@ void Console::put_block(float x, float y, const graphics::BlockImage& block, gra
   });
 }
 
-void Console::draw(std::string_view commands) {
+void Console::draw(std::string_view commands, std::span<const StringVariable> variables) {
   operation([&] {
     GraphicsScreen& screen = graphics("draw");
     // The picture changes even when the string stops at a fault.
     ++picture_generation_;
     graphics::DrawState& state = screen.draw_state();
     state.colour = screen.drawing_colour(state.colour);
-    graphics::draw_string(screen.painter(), state, commands);
+    graphics::draw_string(screen.painter(), state, commands, variables);
   });
 }
 

@@ -14,8 +14,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -59,6 +61,8 @@ struct ConsoleSettings {
   std::vector<std::filesystem::path> data_directories{};
   // The file operations' seam; null is the real file system.
   FileSystem* file_system = nullptr;
+  // The program whose chain started this one (empty for the first program of a run).
+  std::string chained_from{};
 };
 
 class Console final : public FrameSource {
@@ -127,6 +131,8 @@ class Console final : public FrameSource {
   // program's rate (ConsoleSettings::counts_per_ms).
   void pause_counts(double counts);
   double counts_per_ms() const { return counts_per_ms_; }
+  // The program whose chain started this one; empty for the first program of a run.
+  const std::string& chained_from() const { return chained_from_; }
   double now_ms() { return backend_.now_ms(); }
 
   // --- Graphics -------------------------------------------------------------------
@@ -158,8 +164,11 @@ class Console final : public FrameSource {
   graphics::BlockImage get_block(float x0, float y0, float x1, float y1);
   void put_block(float x, float y, const graphics::BlockImage& block,
                  graphics::PutAction action = graphics::PutAction::bitwise_xor);
-  // A drawing string from the last point.
-  void draw(std::string_view commands);
+  // A drawing string from the last point; "=name;" takes a number from `variables`.
+  void draw(std::string_view commands, std::span<const StringVariable> variables = {});
+  void draw(std::string_view commands, std::initializer_list<StringVariable> variables) {
+    draw(commands, std::span<const StringVariable>(variables.begin(), variables.size()));
+  }
   // A write to a display port; the emulated stereo board answers 3D8h, 3D9h and 3DDh,
   // any other port is ignored.
   void port_out(int port, int value);
@@ -171,8 +180,12 @@ class Console final : public FrameSource {
   // (MB) it only waits for room in the queue. Zero ticks stops all sound.
   void tone(double frequency_hz, double ticks);
   // A music string; see console/sound/music_string.h. MB queues the notes (waiting only
-  // while the queue of 32 is full), MF waits until the music has ended.
-  void play(std::string_view music);
+  // while the queue of 32 is full), MF waits until the music has ended. "=name;" takes a
+  // number from `variables`: play("MFL32P8N=note;P64", {{"note", 37}}).
+  void play(std::string_view music, std::span<const StringVariable> variables = {});
+  void play(std::string_view music, std::initializer_list<StringVariable> variables) {
+    play(music, std::span<const StringVariable>(variables.begin(), variables.size()));
+  }
   // Notes still waiting in the background queue.
   int music_queue_length();
 
@@ -239,6 +252,7 @@ class Console final : public FrameSource {
   Bios bios_;
   Random random_;
   double counts_per_ms_;
+  std::string chained_from_;
   Files files_;
   std::function<void(const RuntimeError&)> error_handler_;
   std::unique_ptr<GraphicsScreen> graphics_;

@@ -73,14 +73,37 @@ void append_utf8(std::string& out, char32_t code_point) {
 }
 
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& index) {
-  const auto lead = static_cast<unsigned char>(text[index++]);
+  const auto byte_at = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte_at(index++);
   if (lead < 0x80) return lead;
-  const int continuation = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC0 ? 1 : -1;
-  if (continuation < 0) return std::nullopt;  // a stray continuation byte
+  // Only the shortest form of each code point is accepted: C0 and C1 could only start
+  // overlong two-byte forms, F5 and up start code points past U+10FFFF (or the old five-
+  // and six-byte forms), and the second byte's range rules out the longer overlongs and
+  // the surrogates. A bad sequence ends at the first byte that cannot continue it.
+  int continuation = 0;
+  unsigned char second_low = 0x80, second_high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    continuation = 1;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    continuation = 2;
+    if (lead == 0xE0) second_low = 0xA0;   // below: overlong
+    if (lead == 0xED) second_high = 0x9F;  // above: surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    continuation = 3;
+    if (lead == 0xF0) second_low = 0x90;   // below: overlong
+    if (lead == 0xF4) second_high = 0x8F;  // above: past U+10FFFF
+  } else {
+    return std::nullopt;  // a stray continuation byte or a lead that no code point has
+  }
   char32_t code_point = lead & (0x3F >> continuation);
   for (int i = 0; i < continuation; ++i) {
-    if (index >= text.size() || (static_cast<unsigned char>(text[index]) & 0xC0) != 0x80) return std::nullopt;
-    code_point = (code_point << 6) | (static_cast<unsigned char>(text[index++]) & 0x3F);
+    if (index >= text.size()) return std::nullopt;
+    const unsigned char next = byte_at(index);
+    const unsigned char low = i == 0 ? second_low : 0x80;
+    const unsigned char high = i == 0 ? second_high : 0xBF;
+    if (next < low || next > high) return std::nullopt;
+    code_point = (code_point << 6) | (next & 0x3F);
+    ++index;
   }
   return code_point;
 }

@@ -20,8 +20,9 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t code_point);
 std::string cp437_to_utf8(std::string_view bytes);
 void append_utf8(std::string& out, char32_t code_point);
 
-// Decodes the UTF-8 sequence at `index` and moves `index` past it; nothing for a
-// malformed or cut-off sequence (then `index` has moved past the bad bytes).
+// Decodes the UTF-8 sequence at `index` and moves `index` past it. Strict: nothing for a
+// malformed, overlong or cut-off sequence, a surrogate or a code point past U+10FFFF;
+// then `index` has moved past the bad bytes (at least one), to where decoding can resume.
 std::optional<char32_t> decode_utf8(std::string_view text, std::size_t& index);
 
 }  // namespace console

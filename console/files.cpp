@@ -265,7 +265,8 @@ float Files::read_number(int number) {
     }
     field.push_back(static_cast<char>(byte));
   }
-  return static_cast<float>(text_to_number(field));
+  // Out of single precision's range: the largest value with its sign, as in line input.
+  return to_single_precision(text_to_number(field));
 }
 
 std::string Files::read_field(int number) {

@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -30,13 +31,33 @@ void render_shown(const Frame& frame, Image& out, int width, int height) {
   }
 }
 
+namespace {
+
+// libpng reports through these instead of printing: the message is kept for our own
+// one-line report, and an error jumps back to write_png's setjmp. Nothing with a
+// destructor may be alive between the two, so the message goes into a plain buffer.
+struct PngFault {
+  char message[160] = "";
+};
+
+[[noreturn]] void on_png_error(png_structp png, png_const_charp message) {
+  auto* fault = static_cast<PngFault*>(png_get_error_ptr(png));
+  std::snprintf(fault->message, sizeof fault->message, "%s", message ? message : "");
+  png_longjmp(png, 1);
+}
+
+void on_png_warning(png_structp, png_const_charp) {}
+
+}  // namespace
+
 bool write_png(const Image& image, const std::string& path, std::string& error) {
   std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
   if (!file) {
     error = "cannot write " + path + ": " + std::strerror(errno);
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  PngFault fault;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, on_png_error, on_png_warning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info) {
     png_destroy_write_struct(&png, &info);
@@ -46,7 +67,7 @@ bool write_png(const Image& image, const std::string& path, std::string& error) 
   std::vector<png_byte> row(static_cast<std::size_t>(image.width) * 3);
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    error = "cannot write " + path;
+    error = "cannot write " + path + (fault.message[0] ? std::string(": ") + fault.message : std::string());
     return false;
   }
   png_init_io(png, file.get());

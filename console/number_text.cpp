@@ -37,8 +37,10 @@ struct RoundedDecimal {
   int exponent = 0;    // decimal exponent of the first digit
 };
 
-// Rounds a finite, positive value to `significant_digits`, halves away from zero.
-RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exact_precision) {
+// Rounds a finite, positive value to `significant_digits`, halves away from zero, or
+// toward zero when asked.
+RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exact_precision,
+                               bool toward_zero) {
   std::array<char, 832> buffer{};
   const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                      std::chars_format::scientific, exact_precision);
@@ -59,7 +61,7 @@ RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exa
   rounded.exponent = negative_exponent ? -exponent_magnitude : exponent_magnitude;
   const auto kept = static_cast<std::size_t>(significant_digits);
   rounded.digits = exact_digits.substr(0, kept);
-  if (exact_digits.size() > kept && exact_digits[kept] >= '5') {
+  if (!toward_zero && exact_digits.size() > kept && exact_digits[kept] >= '5') {
     // Round up: the dropped part is at least a half (a tie goes away from zero).
     std::size_t position = rounded.digits.size();
     while (position > 0 && rounded.digits[position - 1] == '9') {
@@ -80,14 +82,31 @@ RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exa
   return rounded;
 }
 
-// The text of a finite value with the given number of significant digits.
+// Whether the decimal lies beyond `largest` (or beyond every double).
+bool beyond(const RoundedDecimal& rounded, double largest) {
+  std::string text = rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) + "e" +
+                     std::to_string(rounded.exponent);
+  double value = 0.0;
+  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+  return result.ec == std::errc::result_out_of_range || value > largest;
+}
+
+// The text of a finite value with the given number of significant digits. Rounding the
+// largest value of the type up would give a text that reads back as an overflow
+// (1.797693134862316D+308 is beyond the largest double), so a value whose rounded form
+// lies beyond `largest` is rounded toward zero instead: every text reads back as a
+// finite number.
 std::string format_number(double value, int significant_digits, int exact_precision,
-                          char exponent_letter) {
+                          char exponent_letter, double largest) {
   if (value == 0.0) return " 0";  // also for negative zero, which the classic run-time lacked
 
   std::string text(1, std::signbit(value) ? '-' : ' ');
-  const RoundedDecimal rounded =
-      round_to_digits(std::fabs(value), significant_digits, exact_precision);
+  RoundedDecimal rounded =
+      round_to_digits(std::fabs(value), significant_digits, exact_precision, false);
+  // Only values from 1E+38 up can lie beyond a largest value.
+  if (rounded.exponent >= std::numeric_limits<float>::max_exponent10 && beyond(rounded, largest)) {
+    rounded = round_to_digits(std::fabs(value), significant_digits, exact_precision, true);
+  }
   const int digit_count = static_cast<int>(rounded.digits.size());
   const int digits_after_point = std::max(0, digit_count - 1 - rounded.exponent);
 
@@ -278,6 +297,12 @@ class NumberScanner {
   std::size_t position_ = 0;
 };
 
+// Beyond single precision's range: the largest single-precision value with its sign.
+double held_in_single_range(double value) {
+  constexpr double largest = std::numeric_limits<float>::max();
+  return std::fabs(value) > largest ? std::copysign(largest, value) : value;
+}
+
 bool is_field_blank(char character) {
   return character == ' ' || character == '\t' || character == '\r' || character == '\n';
 }
@@ -288,16 +313,19 @@ std::string number_text(float value) {
   if (std::isnan(value)) return not_a_number_text;
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
   return format_number(static_cast<double>(value), float_significant_digits,
-                       float_exact_precision, 'E');
+                       float_exact_precision, 'E', std::numeric_limits<float>::max());
 }
 
 std::string number_text_double(double value) {
   if (std::isnan(value)) return not_a_number_text;
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<double>::max(), value);
-  return format_number(value, double_significant_digits, double_exact_precision, 'D');
+  return format_number(value, double_significant_digits, double_exact_precision, 'D',
+                       std::numeric_limits<double>::max());
 }
 
 double text_to_number(std::string_view text) { return NumberScanner(text).scan().value; }
+
+float to_single_precision(double value) { return static_cast<float>(held_in_single_range(value)); }
 
 std::optional<double> parse_input_number(std::string_view field) {
   while (!field.empty() && is_field_blank(field.front())) field.remove_prefix(1);
@@ -305,7 +333,7 @@ std::optional<double> parse_input_number(std::string_view field) {
   if (field.empty()) return 0.0;
   const ScannedNumber number = NumberScanner(field).scan();
   if (!number.found || number.end != field.size()) return std::nullopt;
-  return number.value;
+  return held_in_single_range(number.value);
 }
 
 long whole_number(double value) {

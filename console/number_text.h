@@ -25,8 +25,16 @@ std::string number_text_double(double value);
 // signed); 0 when nothing parses.
 double text_to_number(std::string_view text);
 
+// A number read into a single-precision variable, by line input and by file input
+// alike. Beyond single precision's range the classic run-time reported an overflow and
+// went on with the largest value; here the value is held at the largest single-precision
+// value with its sign (+-3.402823E+38), without a message, so that a number too large
+// for its variable is never infinity and line input and files agree.
+float to_single_precision(double value);
+
 // A whole input field as a number, as line input needs it: surrounding blanks allowed,
-// an empty field is 0, anything left over after the number makes it not a number.
+// an empty field is 0, anything left over after the number makes it not a number; a
+// number out of single precision's range is held as to_single_precision() holds it.
 std::optional<double> parse_input_number(std::string_view field);
 
 // The nearest whole number; halves go away from zero (2.5 -> 3, -2.5 -> -3).

@@ -1,5 +1,6 @@
 #include "console/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -45,6 +46,7 @@ Options parse_options(const std::vector<std::string>& arguments) {
     else if (argument == "--screenshot") options.screenshot_file = value();
     else if (argument == "--snapshots") options.snapshots_directory = value();
     else if (argument == "--sound-log") options.sound_log_file = value();
+    else if (argument == "--native") options.native = flag();
     else if (argument == "--mono") options.monochrome = flag();
     else if (argument == "--scale") options.scale = parse_scale(value());
     else if (argument == "--fullscreen") options.fullscreen = flag();
@@ -65,20 +67,42 @@ Options parse_options(const std::vector<std::string>& arguments) {
   return options;
 }
 
-std::string usage_text(const std::string& program_name, bool takes_program_name) {
+std::string program_names(std::span<const Program> programs) {
+  std::string text;
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += programs[i].name;
+  }
+  return text;
+}
+
+std::string usage_text(const std::string& program_name, bool takes_program_name, std::span<const Program> programs) {
   std::string text = "Usage: " + program_name + (takes_program_name ? " [PROGRAM]" : "") + " [OPTIONS]\n";
-  if (takes_program_name) text += "  PROGRAM              start that program directly instead of the menu\n";
+  if (takes_program_name) {
+    text += "  PROGRAM              start that program directly instead of the menu:\n";
+    std::size_t width = 0;
+    for (const Program& program : programs) width = std::max(width, program.name.size());
+    for (const Program& program : programs) {
+      text += "    " + program.name + std::string(width - program.name.size() + 2, ' ') +
+              program.title + "\n";
+    }
+  }
   text +=
       "  --headless           run without a window or audio, on a virtual clock\n"
       "  --keys TEXT          keys to type (headless): \\r Enter, \\e Escape, \\b Backspace,\n"
       "                       \\t Tab, \\\\ backslash, \\{ brace, {up} {down} {left} {right}\n"
       "                       {home} {end}"
-      " {pgup} {pgdn} {ins} {del} {f1}..{f10}, {wait:MS}\n"
+      " {pgup} {pgdn} {ins} {del} {f1}..{f10},\n"
+      "                       {wait:MS} lets MS ms pass (0 to 86400000),\n"
+      "                       {pause}K types the key K during the next pause (a wait\n"
+      "                       for time) rather than at a key wait\n"
       "  --keys-file FILE     the keys from a file (line breaks in it are ignored)\n"
       "  --screen-text FILE   write the final text screen (25 lines, UTF-8)\n"
       "  --screenshot FILE    write the final picture as PNG\n"
       "  --snapshots DIR      write NNNN.txt and NNNN.png at every key wait (headless)\n"
       "  --sound-log FILE     write one line per tone: start ms, Hz, duration ms (headless)\n"
+      "  --native             --screenshot and --snapshots at the screen's own pixels\n"
+      "                       (320x200, 640x200 or 640x350), without border or scaling\n"
       "  --mono               a monochrome display instead of a colour one\n"
       "  --scale N            picture size N x 640x480 (window default 2, files 1)\n"
       "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"

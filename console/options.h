@@ -2,8 +2,11 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
+
+#include "console/program.h"
 
 namespace console {
 
@@ -15,6 +18,7 @@ struct Options {
   std::optional<std::string> screenshot_file;
   std::optional<std::string> snapshots_directory;
   std::optional<std::string> sound_log_file;
+  bool native = false;  // pictures at the screen's own pixels, without border or scaling
   bool monochrome = false;
   int scale = 0;  // 0: the back-end's default
   bool fullscreen = false;
@@ -26,7 +30,12 @@ struct Options {
 // Throws std::invalid_argument with a one-line message for a bad option.
 Options parse_options(const std::vector<std::string>& arguments);
 
-// The --help text for a program (or the menu, when `takes_program_name`).
-std::string usage_text(const std::string& program_name, bool takes_program_name);
+// The --help text for a program, or for the menu when `takes_program_name`: then it
+// lists `programs`, the names it takes, with their descriptions.
+std::string usage_text(const std::string& program_name, bool takes_program_name,
+                       std::span<const Program> programs = {});
+
+// "a, b, c": the names of the programs, for a message.
+std::string program_names(std::span<const Program> programs);
 
 }  // namespace console

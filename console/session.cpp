@@ -46,6 +46,7 @@ void show_error(Console& console, const std::string& message, bool wait) {
 int run_session(Backend& backend, const SessionSettings& settings, const Program* menu,
                 std::span<const Program> programs, const Program& first) {
   const Program* current = &first;
+  std::string chained_from;
   std::unique_ptr<Console> console;
   int exit_code = 0;
   auto finish = [&](int code) {
@@ -62,12 +63,14 @@ int run_session(Backend& backend, const SessionSettings& settings, const Program
     }
     ConsoleSettings console_settings = settings.console;
     console_settings.counts_per_ms = current->counts_per_ms;
+    console_settings.chained_from = chained_from;
     console = std::make_unique<Console>(backend, console_settings);
     try {
       current->run(*console);
       // A program that returns has ended; the menu returns when the user leaves it.
       return finish(0);
     } catch (const ChainRequest& chain) {
+      chained_from = current->name;
       if (settings.report_chains) {
         std::printf("chain: %s\n", chain.program.c_str());
         std::fflush(stdout);

@@ -8,53 +8,91 @@ namespace launcher {
 
 namespace {
 
-constexpr int title_colour = 14;
-constexpr int text_colour = 15;
-constexpr int menu_background = 1;
-constexpr int chosen_colour = 0;
-constexpr int chosen_background = 7;
-constexpr int first_row = 7;
+constexpr int first_row = 6;
+constexpr int entry_column = 2;
+constexpr int entry_width = 78;
+// A description longer than this goes on onto the row below the entry.
+constexpr std::size_t description_width = 63;
+
+// The menu's colours: bright on blue on a colour display, grey on black on a
+// monochrome one, the chosen entry inverse on both.
+struct Scheme {
+  int title = 14;
+  int text = 15;
+  int background = 1;
+  int chosen = 0;
+  int chosen_background = 7;
+};
+
+Scheme scheme_for(const console::Console& console) {
+  if (console.display_kind() == 0x30) return Scheme{15, 7, 0, 0, 7};
+  return Scheme{};
+}
 
 std::string padded(std::string text, std::size_t width) {
   text.resize(width, ' ');
   return text;
 }
 
-void draw_entry(console::Console& console, const console::Program& program, int index, bool chosen) {
-  console.locate(first_row + index * 2, 6);
+void draw_entry(console::Console& console, const Scheme& scheme, const console::Program& program, int index,
+                bool chosen) {
+  console.locate(first_row + index * 2, entry_column);
   if (chosen) {
-    console.colour(chosen_colour, chosen_background);
+    console.colour(scheme.chosen, scheme.chosen_background);
   } else {
-    console.colour(text_colour, menu_background);
+    console.colour(scheme.text, scheme.background);
   }
-  console.print(padded(" " + std::to_string(index + 1) + "  " + padded(program.name, 10) + program.title, 30));
-  console.colour(text_colour, menu_background);
+  const std::string head = " " + std::to_string(index + 1) + "  " + padded(program.name, 11);
+  std::string description = program.title;
+  std::string rest;
+  if (description.size() > description_width) {
+    std::size_t cut = description.rfind(' ', description_width);
+    if (cut == std::string::npos) cut = description_width;
+    rest = description.substr(cut + (description[cut] == ' ' ? 1 : 0));
+    description.resize(cut);
+  }
+  console.print(padded(head + description, entry_width));
+  console.colour(scheme.text, scheme.background);
+  if (!rest.empty()) {
+    console.locate(first_row + index * 2 + 1, entry_column);
+    console.print(padded(std::string(head.size(), ' ') + rest, entry_width));
+  }
 }
 
-void draw_menu(console::Console& console, std::span<const console::Program> programs, int chosen) {
-  console.width(40);
-  console.colour(text_colour, menu_background, menu_background);
+void draw_menu(console::Console& console, const Scheme& scheme, std::span<const console::Program> programs,
+               int chosen) {
+  console.width(80);
+  console.colour(scheme.text, scheme.background, scheme.background);
   console.clear();
   console.locate(2, 1, false);
-  console.colour(title_colour, menu_background);
-  console.print("                SEPTET");
-  console.locate(4, 1);
-  console.colour(text_colour, menu_background);
-  console.print("   A collection of console programs");
-  for (int i = 0; i < static_cast<int>(programs.size()); ++i) draw_entry(console, programs[static_cast<std::size_t>(i)], i, i == chosen);
+  console.colour(scheme.title, scheme.background);
+  console.print(std::string(37, ' ') + "SEPTET");
+  console.locate(3, 1);
+  console.colour(scheme.text, scheme.background);
+  console.print(std::string(26, ' ') + "A collection of console programs");
+  for (int i = 0; i < static_cast<int>(programs.size()); ++i) {
+    draw_entry(console, scheme, programs[static_cast<std::size_t>(i)], i, i == chosen);
+  }
   console.locate(23, 1);
-  console.print("  Up/Down and Enter, or the number;");
-  console.locate(24, 1);
-  console.print("  Esc leaves.");
+  console.print("    Up/Down and Enter, or the program's number, starts a program. Esc leaves.");
+}
+
+// The entry of the program the menu comes back from, or the first.
+int entry_of(std::span<const console::Program> programs, const std::string& name) {
+  for (std::size_t i = 0; i < programs.size(); ++i) {
+    if (programs[i].name == name) return static_cast<int>(i);
+  }
+  return 0;
 }
 
 }  // namespace
 
 void run_menu(console::Console& console, std::span<const console::Program> programs) {
   console.key_line(false);
-  int chosen = 0;
+  const Scheme scheme = scheme_for(console);
   const int count = static_cast<int>(programs.size());
-  draw_menu(console, programs, chosen);
+  int chosen = entry_of(programs, console.chained_from());
+  draw_menu(console, scheme, programs, chosen);
   for (;;) {
     const console::Key key = console.read_key();
     int next = chosen;
@@ -73,15 +111,16 @@ void run_menu(console::Console& console, std::span<const console::Program> progr
       console.chain(programs[static_cast<std::size_t>(key.character - '1')].name);
     }
     if (next != chosen) {
-      draw_entry(console, programs[static_cast<std::size_t>(chosen)], chosen, false);
-      draw_entry(console, programs[static_cast<std::size_t>(next)], next, true);
+      draw_entry(console, scheme, programs[static_cast<std::size_t>(chosen)], chosen, false);
+      draw_entry(console, scheme, programs[static_cast<std::size_t>(next)], next, true);
       chosen = next;
     }
   }
 }
 
 const console::Program& menu_program() {
-  static const console::Program menu{"septet", "Septet", [](console::Console& console) { run_menu(console, collection()); }};
+  static const console::Program menu{"septet", "The collection's menu",
+                                     [](console::Console& console) { run_menu(console, collection()); }};
   return menu;
 }
 

@@ -1,36 +1,28 @@
 #include "console/graphics/draw_string.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <string>
-
-#include "console/runtime_error.h"
 
 namespace console::graphics {
 namespace {
 
-// Counts beyond this are held at it: the pen then lies far off the screen, and the line
-// to it is clipped like any other.
-constexpr long long largest_number = 1'000'000'000;
-
-constexpr const char* variables_not_supported =
-    "substrings and variables (X, =) are not supported; put the text or number into the "
-    "string itself";
+constexpr const char* substrings_not_supported =
+    "substrings (X) are not supported; join the strings before drawing them";
 
 class DrawingStringRun {
  public:
-  DrawingStringRun(Painter& painter, DrawState& state, std::string_view text)
-      : painter_(painter), state_(state), text_(text), pen_(painter.last_point()) {}
+  DrawingStringRun(Painter& painter, DrawState& state, std::string_view text,
+                   std::span<const StringVariable> variables)
+      : painter_(painter),
+        state_(state),
+        scanner_("drawing string", text, variables),
+        pen_(painter.last_point()) {}
 
   void run() {
-    while (true) {
-      skip_separators();
-      if (at_end()) break;
-      const std::size_t command_position = position_;
-      const char command = upper(text_[position_++]);
-      switch (command) {
+    while (const std::optional<char> command = scanner_.next_command()) {
+      switch (*command) {
         case 'B': no_drawing_ = true; break;
         case 'N': return_afterwards_ = true; break;
         case 'U': step(0, -1); break;
@@ -43,138 +35,68 @@ class DrawingStringRun {
         case 'H': step(-1, -1); break;
         case 'M': move(); break;
         case 'C': {
-          const long long colour = required_number("C needs a colour number");
-          if (colour < 0 || colour > 255)
-            fail("colour " + std::to_string(colour) + " is out of range", command_position);
-          state_.colour = static_cast<int>(colour);
+          const CommandNumber colour = required_number("C needs a colour number");
+          if (colour.value < 0 || colour.value > 255) scanner_.fail_outside("C", colour, "0-255");
+          state_.colour = static_cast<int>(colour.value);
           break;
         }
         case 'S': {
-          const long long scale = required_number("S needs a scale number");
-          if (scale < 1 || scale > 255)
-            fail("scale " + std::to_string(scale) + " is outside 1-255", command_position);
-          state_.scale = static_cast<int>(scale);
+          const CommandNumber scale = required_number("S needs a scale number");
+          if (scale.value < 1 || scale.value > 255) scanner_.fail_outside("S", scale, "1-255");
+          state_.scale = static_cast<int>(scale.value);
           break;
         }
         case 'A': {
-          const long long turns = required_number("A needs a number 0-3");
-          if (turns < 0 || turns > 3)
-            fail("angle A" + std::to_string(turns) + " is outside 0-3", command_position);
-          state_.angle_degrees = static_cast<int>(turns) * 90;
+          const CommandNumber turns = required_number("A needs a number 0-3");
+          if (turns.value < 0 || turns.value > 3) scanner_.fail_outside("A", turns, "0-3");
+          state_.angle_degrees = static_cast<int>(turns.value) * 90;
           break;
         }
         case 'T': {
-          skip_blanks();
-          if (at_end() || upper(text_[position_]) != 'A')
-            fail("T must be followed by A", command_position);
-          ++position_;
-          const long long degrees = required_number("TA needs an angle");
-          if (degrees < -360 || degrees > 360)
-            fail("angle TA" + std::to_string(degrees) + " is outside -360 to 360",
-                 command_position);
-          state_.angle_degrees = static_cast<int>(degrees);
+          if (!scanner_.next_is('A')) scanner_.fail("T must be followed by A");
+          const CommandNumber degrees = required_number("TA needs an angle");
+          if (degrees.value < -360 || degrees.value > 360)
+            scanner_.fail_outside("TA", degrees, "-360 to 360");
+          state_.angle_degrees = static_cast<int>(degrees.value);
           break;
         }
         case 'P': {
-          const long long fill = required_number("P needs a fill colour");
-          expect_comma("P needs fill,border");
-          const long long border = required_number("P needs a border colour");
-          if (fill < 0 || fill > 255 || border < 0 || border > 255)
-            fail("P colour is out of range", command_position);
-          painter_.paint_pixels(pen_, static_cast<int>(fill), static_cast<int>(border));
+          const CommandNumber fill = required_number("P needs a fill colour");
+          scanner_.expect(',', "P needs fill,border");
+          const CommandNumber border = required_number("P needs a border colour");
+          if (fill.value < 0 || fill.value > 255) scanner_.fail_outside("P", fill, "0-255");
+          if (border.value < 0 || border.value > 255) scanner_.fail_outside("P", border, "0-255");
+          painter_.paint_pixels(pen_, static_cast<int>(fill.value), static_cast<int>(border.value));
           break;
         }
-        case 'X':
-        case '=': fail(variables_not_supported, command_position);
-        default:
-          fail(std::string("unknown command '") + text_[command_position] + "'", command_position);
+        case 'X': scanner_.fail(substrings_not_supported);
+        default: scanner_.fail_unknown_command();
       }
     }
   }
 
  private:
-  struct Number {
-    long long value;
-    bool signed_explicitly;
-  };
-
-  static char upper(char character) {
-    return static_cast<char>(std::toupper(static_cast<unsigned char>(character)));
-  }
-  bool at_end() const { return position_ >= text_.size(); }
-  static bool is_blank(char character) {
-    return character == ' ' || character == '\t' || character == '\r' || character == '\n';
-  }
-  void skip_blanks() {
-    while (!at_end() && is_blank(text_[position_])) ++position_;
-  }
-  void skip_separators() {
-    while (!at_end() && (is_blank(text_[position_]) || text_[position_] == ';')) ++position_;
-  }
-
-  [[noreturn]] void fail(const std::string& problem, std::size_t position) const {
-    throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: drawing string \"" + std::string(text_) +
-                           "\": " + problem + " at character " + std::to_string(position + 1));
-  }
-
-  // An optional sign and digits, blanks allowed between them; empty when no digits follow.
-  std::optional<Number> number() {
-    skip_blanks();
-    const std::size_t start = position_;
-    bool negative = false;
-    bool has_sign = false;
-    if (!at_end() && (text_[position_] == '+' || text_[position_] == '-')) {
-      negative = text_[position_] == '-';
-      has_sign = true;
-      ++position_;
-      skip_blanks();
-    }
-    if (at_end() || !std::isdigit(static_cast<unsigned char>(text_[position_]))) {
-      position_ = start;
-      return std::nullopt;
-    }
-    long long value = 0;
-    while (!at_end() && std::isdigit(static_cast<unsigned char>(text_[position_]))) {
-      value = std::min(largest_number, value * 10 + (text_[position_] - '0'));
-      ++position_;
-    }
-    return Number{negative ? -value : value, has_sign};
-  }
-
-  long long required_number(const std::string& problem) {
-    const std::optional<Number> found = number();
-    if (!found) {
-      if (!at_end() && text_[position_] == '=') fail(variables_not_supported, position_);
-      fail(problem, position_);
-    }
-    return found->value;
-  }
-
-  void expect_comma(const std::string& problem) {
-    skip_blanks();
-    if (at_end() || text_[position_] != ',') fail(problem, position_);
-    ++position_;
+  // Every number of a drawing string may have a sign.
+  CommandNumber required_number(std::string_view problem) {
+    return scanner_.required_number(problem, Sign::allowed);
   }
 
   // A direction command: n steps of (unit_x, unit_y), scaled and turned.
   void step(int unit_x, int unit_y) {
-    const long long count = number().value_or(Number{1, false}).value;
+    const std::optional<CommandNumber> number = scanner_.number(Sign::allowed);
+    const long long count = number ? number->value : 1;
     relative_move(static_cast<double>(unit_x) * static_cast<double>(count),
                   static_cast<double>(unit_y) * static_cast<double>(count));
   }
 
   void move() {
-    const std::size_t start = position_;
-    const std::optional<Number> x = number();
-    if (!x) fail("M needs x,y", start);
-    expect_comma("M needs x,y");
-    const std::optional<Number> y = number();
-    if (!y) fail("M needs x,y", position_);
-    if (x->signed_explicitly) {
-      relative_move(static_cast<double>(x->value), static_cast<double>(y->value));
+    const CommandNumber x = required_number("M needs x,y");
+    scanner_.expect(',', "M needs x,y");
+    const CommandNumber y = required_number("M needs x,y");
+    if (x.signed_explicitly) {
+      relative_move(static_cast<double>(x.value), static_cast<double>(y.value));
     } else {
-      finish_move(painter_.physical_to_device(x->value, y->value));
+      finish_move(painter_.physical_to_device(x.value, y.value));
     }
   }
 
@@ -225,8 +147,7 @@ class DrawingStringRun {
 
   Painter& painter_;
   DrawState& state_;
-  std::string_view text_;
-  std::size_t position_ = 0;
+  CommandScanner scanner_;
   PixelPoint pen_;
   bool no_drawing_ = false;
   bool return_afterwards_ = false;
@@ -234,8 +155,9 @@ class DrawingStringRun {
 
 }  // namespace
 
-void draw_string(Painter& painter, DrawState& state, std::string_view commands) {
-  DrawingStringRun(painter, state, commands).run();
+void draw_string(Painter& painter, DrawState& state, std::string_view commands,
+                 std::span<const StringVariable> variables) {
+  DrawingStringRun(painter, state, commands, variables).run();
 }
 
 }  // namespace console::graphics

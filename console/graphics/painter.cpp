@@ -17,7 +17,8 @@ namespace {
 // before they are stepped, so the products of the stepping stay far inside 64 bits.
 constexpr double coordinate_limit = 1099511627776.0;  // 2^40
 constexpr long long raster_limit = 1LL << 24;
-// Circles larger than this (in pixels) are refused rather than stepped point by point.
+// Circles larger than this (in pixels) are refused rather than stepped point by point;
+// their outline points and arc ends then stay far inside 64 bits.
 constexpr double largest_circle_radius = 131072.0;  // 2^17
 constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
@@ -229,10 +230,26 @@ void Painter::clear_viewport(int colour) {
 }
 
 void Painter::set_window(float x0, float y0, float x1, float y1) {
-  if (!(x0 != x1) || !(y0 != y1)) {  // also refuses NaN corners
+  for (const float corner : {x0, y0, x1, y1}) {
+    if (!std::isfinite(corner)) {
+      illegal_function_call("window corner " + std::to_string(corner) + " is not a finite number");
+    }
+  }
+  if (x0 == x1 || y0 == y1) {
     illegal_function_call("a window needs two different corners in x and in y");
   }
-  window_ = Window{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  const Window window{std::min(x0, x1), std::min(y0, y1), std::max(x0, x1), std::max(y0, y1)};
+  // The size and the scale onto the largest viewport must be numbers too: corners 3E38 and
+  // -3E38 overflow the width, corners a denormal apart overflow the scale.
+  const float width = window.right - window.left;
+  const float height = window.bottom - window.top;
+  if (!std::isfinite(width) || !std::isfinite(height) ||
+      !std::isfinite(static_cast<float>(bitmap_->width()) / width) ||
+      !std::isfinite(static_cast<float>(bitmap_->height()) / height)) {
+    illegal_function_call("a window of " + std::to_string(width) + " x " + std::to_string(height) +
+                          " is too large or too small");
+  }
+  window_ = window;
 }
 
 void Painter::reset_window() { window_.reset(); }
@@ -243,8 +260,14 @@ PixelPoint Painter::to_device(float x, float y) const {
         static_cast<float>(viewport_.right - viewport_.left) / (window_->right - window_->left);
     const float scale_y =
         static_cast<float>(viewport_.bottom - viewport_.top) / (window_->bottom - window_->top);
-    const float device_x = static_cast<float>(viewport_.left) + (x - window_->left) * scale_x;
-    const float device_y = static_cast<float>(viewport_.top) + (y - window_->top) * scale_y;
+    // A viewport one pixel across maps every number onto that pixel, even an infinite
+    // one (whose product with the zero scale would be no number at all).
+    auto map = [](float value, float low, float scale, int device_low) {
+      const auto device = static_cast<float>(device_low);
+      return scale == 0.0f && !std::isnan(value) ? device : device + (value - low) * scale;
+    };
+    const float device_x = map(x, window_->left, scale_x, viewport_.left);
+    const float device_y = map(y, window_->top, scale_y, viewport_.top);
     return {clamp_coordinate(device_x), clamp_coordinate(device_y)};
   }
   return physical_to_device(clamp_coordinate(x), clamp_coordinate(y));
@@ -408,11 +431,11 @@ void Painter::line_to(float x1, float y1, const LineOptions& options) {
 
 void Painter::circle(float x, float y, float radius, const CircleOptions& options) {
   const std::uint8_t value = pixel_value(options.colour.value_or(top_colour_));
-  if (std::isnan(radius) || radius < 0.0f) {
+  if (!std::isfinite(radius) || radius < 0.0f) {
     illegal_function_call("circle radius " + std::to_string(radius) + " is not allowed");
   }
   const float aspect = options.aspect.value_or(default_aspect_);
-  if (std::isnan(aspect) || aspect < 0.0f) {
+  if (!std::isfinite(aspect) || aspect < 0.0f) {
     illegal_function_call("circle aspect " + std::to_string(aspect) + " is not allowed");
   }
   for (const std::optional<float>& angle : {options.start_radians, options.end_radians}) {
@@ -433,9 +456,9 @@ void Painter::circle(float x, float y, float radius, const CircleOptions& option
   } else if (aspect > 1.0f) {
     radius_x = device_radius / static_cast<double>(aspect);
   }
-  if (radius_x > largest_circle_radius || radius_y > largest_circle_radius) {
-    throw RuntimeError(ErrorCode::overflow,
-                       "Overflow: circle radius " + std::to_string(radius) + " is too large");
+  // Written so that a radius that is no number fails too.
+  if (!(radius_x <= largest_circle_radius && radius_y <= largest_circle_radius)) {
+    illegal_function_call("circle radius " + std::to_string(radius) + " is too large");
   }
   last_point_ = centre;
 

@@ -9,9 +9,10 @@
 // - the mode's pixel depth and default ("top") colour.
 //
 // Coordinates are single-precision values as programs compute them; a real coordinate
-// goes to the nearest pixel (halves away from zero). Colours are the mode's attributes;
-// a colour number 0-255 is reduced to the mode's bits (colour AND 3 in the four-colour
-// mode), anything else is an illegal function call.
+// goes to the nearest pixel (halves away from zero), one far off or infinite is held
+// within +-2^40 (and clipped), and one that is not a number is an overflow. Colours are
+// the mode's attributes; a colour number 0-255 is reduced to the mode's bits (colour AND 3
+// in the four-colour mode), anything else is an illegal function call.
 #pragma once
 
 #include <cstdint>
@@ -92,7 +93,9 @@ class Painter {
   void clear_viewport(int colour = 0);
 
   // Logical coordinates from now on: (x0, y0)-(x1, y1) (any order) cover the viewport,
-  // the smaller y at the top. Equal x or equal y corners: illegal function call.
+  // the smaller y at the top. Equal x or equal y corners, corners that are not finite and
+  // windows whose width, height or scale overflow single precision (corners 3E38 and
+  // -3E38, or a denormal apart): illegal function call.
   void set_window(float x0, float y0, float x1, float y1);
   void reset_window();
   bool has_window() const { return window_.has_value(); }
@@ -117,6 +120,8 @@ class Painter {
 
   void line(float x0, float y0, float x1, float y1, const LineOptions& options = {});
   void line_to(float x1, float y1, const LineOptions& options = {});  // from the last point
+  // The radius must be a finite number >= 0, at most 2^17 pixels once mapped onto the
+  // screen; else illegal function call.
   void circle(float x, float y, float radius, const CircleOptions& options = {});
   // Fills the area around the point up to pixels of the border colour (default: the
   // fill colour; fill default: top). A seed outside the viewport or on the border

@@ -4,17 +4,34 @@
 
 namespace console {
 
-HeadlessBackend::HeadlessBackend(std::vector<ScriptStep> script) : script_(std::move(script)) {}
+namespace {
+constexpr const char* used_up_reason = "key script used up";
+}
 
-std::optional<Key> HeadlessBackend::next_key(bool jump) {
-  while (next_step_ < script_.size() && script_[next_step_].is_wait) {
-    key_not_before_ms_ = std::max(key_not_before_ms_, now_ms_) + script_[next_step_].wait_ms;
+HeadlessBackend::HeadlessBackend(KeyScript script) : script_(std::move(script)) {}
+
+void HeadlessBackend::take_waits() {
+  const auto& steps = script_.steps;
+  while (next_step_ < steps.size() && steps[next_step_].is_wait()) {
+    const double wait_ms = next_wait_ < script_.waits_ms.size() ? script_.waits_ms[next_wait_] : 0;
+    ++next_wait_;
+    key_not_before_ms_ = std::max(key_not_before_ms_, now_ms_) + wait_ms;
     ++next_step_;
   }
-  if (jump) now_ms_ = std::max(now_ms_, key_not_before_ms_);
-  if (next_step_ >= script_.size()) return std::nullopt;
-  if (now_ms_ < key_not_before_ms_) return std::nullopt;
-  return script_[next_step_++].key;
+}
+
+ScriptStep::Kind HeadlessBackend::next_key_kind() {
+  // Remembered, so that pauses do not walk a long run of waits again and again.
+  const auto& steps = script_.steps;
+  if (next_key_step_ < next_step_) next_key_step_ = next_step_;
+  while (next_key_step_ < steps.size() && steps[next_key_step_].is_wait()) ++next_key_step_;
+  return next_key_step_ < steps.size() ? steps[next_key_step_].kind : ScriptStep::Kind::wait;
+}
+
+void HeadlessBackend::type_next_key(KeyQueue& keys) {
+  keys.push(script_.steps[next_step_++].key);
+  empty_polls_ = 0;
+  waited_here_ = false;
 }
 
 void HeadlessBackend::notify_wait() {
@@ -23,40 +40,60 @@ void HeadlessBackend::notify_wait() {
 }
 
 void HeadlessBackend::wait_for_key(KeyQueue& keys) {
-  empty_polls_ = 0;
   notify_wait();
-  auto key = next_key(/*jump=*/true);
-  waited_here_ = false;
-  if (!key) throw RunEnded{script_used_up_exit_code, "key script used up"};
-  keys.push(*key);
+  take_waits();
+  now_ms_ = std::max(now_ms_, key_not_before_ms_);
+  if (script_used_up()) throw RunEnded{script_used_up_exit_code, used_up_reason};
+  type_next_key(keys);
 }
 
 void HeadlessBackend::poll_keys(KeyQueue& keys) {
   now_ms_ += poll_step_ms;
+  const bool paused = std::exchange(paused_since_poll_, false);
   if (++empty_polls_ < polls_before_a_key) return;
-  // The program is in a poll loop: it is waiting for a key.
+  // The program is in a poll loop: it is waiting for a key. Unless the key is meant for
+  // one of the loop's pauses, the wait ends as a blocking read's does.
   notify_wait();
-  if (script_used_up() && now_ms_ >= key_not_before_ms_) throw RunEnded{script_used_up_exit_code, "key script used up"};
-  if (auto key = next_key(/*jump=*/false)) {
-    keys.push(*key);
-    empty_polls_ = 0;
-    waited_here_ = false;
-  }
+  if (paused && next_key_kind() == ScriptStep::Kind::key_in_pause) return;
+  take_waits();
+  now_ms_ = std::max(now_ms_, key_not_before_ms_);
+  if (script_used_up()) throw RunEnded{script_used_up_exit_code, used_up_reason};
+  type_next_key(keys);
 }
 
-void HeadlessBackend::wait_until(double until_ms, KeyQueue&) {
+void HeadlessBackend::wait_until(double until_ms, KeyQueue& keys) {
   // A pause does not end a poll loop: animations poll between their pauses.
-  if (until_ms > now_ms_ && pause_observer_) pause_observer_(until_ms - now_ms_);
-  now_ms_ = std::max(now_ms_, until_ms);
+  if (until_ms > now_ms_) {
+    if (pause_observer_) pause_observer_(until_ms - now_ms_);
+    paused_since_poll_ = true;
+  }
+  const double end_ms = std::max(now_ms_, until_ms);
+  // The keys meant for a pause are typed in it, once their waits have passed.
+  while (next_key_kind() == ScriptStep::Kind::key_in_pause) {
+    take_waits();
+    if (key_not_before_ms_ > end_ms) break;
+    type_next_key(keys);
+  }
+  now_ms_ = end_ms;
 }
 
-void HeadlessBackend::play_tone(const Tone& tone) { tones_.push_back(tone); }
+void HeadlessBackend::play_tone(const Tone& tone) {
+  if (!keep_tones_) return;
+  // Tones are played in order: the ones that ended before now need no more looks.
+  while (first_sounding_ < tones_.size() &&
+         tones_[first_sounding_].start_ms + tones_[first_sounding_].duration_ms <= now_ms_) {
+    ++first_sounding_;
+  }
+  tones_.push_back(tone);
+}
 
 void HeadlessBackend::stop_sound() {
   // Tones that had not finished are cut at the present moment.
-  for (Tone& tone : tones_) {
+  for (std::size_t i = first_sounding_; i < tones_.size(); ++i) {
+    Tone& tone = tones_[i];
     if (tone.start_ms + tone.duration_ms > now_ms_) tone.duration_ms = std::max(0.0, now_ms_ - tone.start_ms);
   }
+  first_sounding_ = tones_.size();
 }
 
 }  // namespace console

@@ -8,10 +8,22 @@
 // present each time). A redraw happens only when the console's generation
 // changes or the blink phase flips (250 ms each way), and then only the part of the
 // picture whose active pixels changed is redrawn and sent, so a blinking cursor in an
-// idle window costs next to nothing.
+// idle window costs next to nothing. A program that draws without waiting is shown at
+// most once a display frame (at most 60 a second): picture_changed compares the clock
+// with the time of the next frame and does nothing else until then.
 //
 // Time: all waits sleep in SDL_WaitEventTimeout, never longer than the next blink flip;
 // a program's tight key-poll loop is slowed to about one poll a millisecond.
+//
+// Events: between waits, at each frame, the window's own events are handled (a resize,
+// the window manager's ping) so the window stays responsive; keys and a close stay in
+// SDL's queue in their order for the next wait or poll. Mouse events are switched off:
+// nothing uses them, and they would fill the queue during a long drawing.
+//
+// No display: SDL would fall back to a driver that draws into memory, and the program
+// would wait for keys nobody can type; that is refused, as is an X display that does not
+// answer its connection (a stopped server, a stale SSH forwarding), tested on a thread
+// of its own with a time limit because Xlib would wait for good.
 //
 // Keys: printable characters come from text input (UTF-8 to code page 437); Enter,
 // Backspace, Tab, Escape, Ctrl+letter and the extended keys come from key presses.
@@ -25,19 +37,24 @@
 #include "console/sdl/sdl_backend.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <deque>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "console/cp437.h"
 
@@ -48,7 +65,79 @@ namespace {
 constexpr double blink_phase_ms = 250;          // visible 250 ms, hidden 250 ms: 2 Hz
 constexpr int tight_poll_count = 100;           // empty polls in a row before polls sleep
 constexpr double tight_poll_gap_ms = 2;         // polls closer than this are in a tight loop
-constexpr double poll_redraw_interval_ms = 10;  // a poll loop redraws at most this often
+constexpr int fastest_frame_rate = 60;         // redraws between waits, at most, a second
+constexpr int slowest_sane_frame_rate = 30;    // a display reporting less is not believed
+// How long an X display may take to answer a connection before it counts as gone.
+constexpr std::chrono::milliseconds display_answer_limit{900};
+
+// Sends standard error to /dev/null for its lifetime.
+class QuietStandardError {
+ public:
+  QuietStandardError() {
+    std::fflush(stderr);
+    saved_ = dup(STDERR_FILENO);
+    const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
+    if (null_device >= 0) close(null_device);
+  }
+  ~QuietStandardError() {
+    if (saved_ < 0) return;
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  QuietStandardError(const QuietStandardError&) = delete;
+  QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
+
+WindowUnavailable window_unavailable(const std::string& reason) {
+  return WindowUnavailable("cannot open a window (" + reason + "): run with --headless for a run without one");
+}
+
+std::string environment_value(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr ? value : "";
+}
+
+// Whether the X display in DISPLAY answers a connection within `limit`. Xlib waits for a
+// server's answer without a time limit, so the connection is opened on a thread that is
+// left behind when it takes too long (the run ends right after). True when Xlib is not
+// there to ask: SDL then finds no X display by itself.
+bool x_display_answers(std::chrono::milliseconds limit) {
+  // Loaded, not linked: SDL loads the same library for its X11 driver.
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (xlib == nullptr) return true;
+  using OpenDisplay = void* (*)(const char*);
+  using CloseDisplay = int (*)(void*);
+  const auto open_display = reinterpret_cast<OpenDisplay>(dlsym(xlib, "XOpenDisplay"));
+  const auto close_display = reinterpret_cast<CloseDisplay>(dlsym(xlib, "XCloseDisplay"));
+  if (open_display == nullptr || close_display == nullptr) return true;
+  struct Answer {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    bool done = false;
+  };
+  const auto answer = std::make_shared<Answer>();
+  std::thread([answer, open_display, close_display] {
+    if (void* display = open_display(nullptr)) close_display(display);
+    const std::lock_guard<std::mutex> lock(answer->mutex);
+    answer->done = true;
+    answer->arrived.notify_all();
+  }).detach();
+  std::unique_lock<std::mutex> lock(answer->mutex);
+  return answer->arrived.wait_for(lock, limit, [&] { return answer->done; });
+}
+
+// Drivers that show nothing on any screen: SDL falls back to them when it finds no
+// display.
+bool shows_nothing(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
 
 void push_key(KeyQueue& keys, Key key) {
   // A full queue loses the key, as the BIOS buffer did.
@@ -168,16 +257,44 @@ struct SdlBackend::Window {
   std::vector<int> source_row;
   int map_active_width = 0;
   int map_active_height = 0;
-  double last_redraw_ms = -1e9;
   double last_poll_end_ms = -1e9;
 
   std::uint64_t start_counter = 0;
   double counter_ticks_per_ms = 1;
   int empty_polls = 0;
 
+  // Redraws between waits: not before next_frame_counter (on SDL's performance
+  // counter), which each redraw moves one frame interval on.
+  std::uint64_t frame_interval_ticks = 1;
+  std::uint64_t next_frame_counter = 0;
+  std::uint64_t frames_shown = 0;
+
   explicit Window(const WindowOptions& options) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    // SDL_VIDEODRIVER (read through the hint) chooses the driver; a chosen one is taken
+    // as it is, even one that shows nothing (the tests run on the dummy driver).
+    const char* chosen = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    const std::string chosen_driver = chosen != nullptr ? chosen : "";
+    const std::string x_display = environment_value("DISPLAY");
+    const bool tries_x11 = chosen_driver.empty() || chosen_driver.find("x11") != std::string::npos;
+    if (tries_x11 && !x_display.empty() && !x_display_answers(display_answer_limit)) {
+      // A Wayland desktop may start its X server only when a client first connects:
+      // its own display is the way then.
+      if (!chosen_driver.empty() || environment_value("WAYLAND_DISPLAY").empty()) {
+        throw window_unavailable("the display " + x_display + " does not answer");
+      }
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+    }
+    int status = 0;
+    {
+      // Drivers that find no display say so on standard error (Wayland's does); the
+      // message below says it once.
+      QuietStandardError quiet;
+      status = SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+    if (status != 0) throw window_unavailable(SDL_GetError());
+    if (chosen_driver.empty() && shows_nothing(SDL_GetCurrentVideoDriver())) {
+      close();
+      throw window_unavailable(x_display.empty() ? "no display" : "no display at " + x_display);
     }
     // On X11, the window system's own framebuffer (shared memory), not SDL's emulation
     // of it through a texture, which without a GPU costs a software rasterizer pass per
@@ -195,11 +312,16 @@ struct SdlBackend::Window {
     if (window == nullptr) {
       const std::string error = SDL_GetError();
       close();
-      throw std::runtime_error("cannot open a window: " + error);
+      throw window_unavailable(error);
     }
     SDL_SetWindowMinimumSize(window, shown_width / 4, shown_height / 4);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
+                              SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP, SDL_KEYUP}) {
+      SDL_EventState(type, SDL_IGNORE);
+    }
     SDL_StartTextInput();
+    set_frame_interval();
     redraw_if_changed();
   }
 
@@ -217,6 +339,19 @@ struct SdlBackend::Window {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_counter) / counter_ticks_per_ms;
   }
 
+  // One refresh of the window's display, but never shorter than a 60th of a second.
+  void set_frame_interval() {
+    int rate = fastest_frame_rate;
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+        mode.refresh_rate >= slowest_sane_frame_rate) {
+      rate = std::min(rate, mode.refresh_rate);  // 0, unknown, keeps 60
+    }
+    frame_interval_ticks =
+        std::max<std::uint64_t>(1, SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(rate));
+  }
+
   static bool blink_visible_at(double time_ms) {
     return static_cast<long long>(time_ms / blink_phase_ms) % 2 == 0;
   }
@@ -226,8 +361,9 @@ struct SdlBackend::Window {
 
   // Shows the console's current picture when it may have changed.
   void redraw_if_changed() {
-    const double now = now_ms();
-    last_redraw_ms = now;
+    const std::uint64_t counter = SDL_GetPerformanceCounter();
+    next_frame_counter = counter + frame_interval_ticks;
+    const double now = static_cast<double>(counter - start_counter) / counter_ticks_per_ms;
     const bool blink_visible = blink_visible_at(now);
     const std::uint64_t generation = source != nullptr ? source->generation() : 0;
     if (!redraw_needed && generation == shown_generation && blink_visible == shown_blink_visible) return;
@@ -265,6 +401,7 @@ struct SdlBackend::Window {
     SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
     copy_to_surface(surface, SDL_Rect{0, 0, picture.width, picture.height});
     SDL_UpdateWindowSurface(window);
+    ++frames_shown;
   }
 
   // Redraws the part of the picture that shows the active pixels that changed; false
@@ -323,6 +460,7 @@ struct SdlBackend::Window {
     copy_to_surface(surface, changed);
     SDL_Rect on_window{changed.x + picture_area.x, changed.y + picture_area.y, changed.w, changed.h};
     SDL_UpdateWindowSurfaceRects(window, &on_window, 1);
+    ++frames_shown;
     return true;
   }
 
@@ -385,18 +523,25 @@ struct SdlBackend::Window {
     redraw_needed = true;
   }
 
+  void handle_window_event(const SDL_WindowEvent& event) {
+    switch (event.event) {
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED: redraw_needed = true; break;
+      case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+        set_frame_interval();
+        redraw_needed = true;
+        break;
+      default: break;
+    }
+  }
+
+  // Every key goes into the queue through KeyQueue::push, which refuses the 16th.
   void handle(const SDL_Event& event, KeyQueue& keys) {
     switch (event.type) {
       case SDL_QUIT: throw RunEnded{0, "window closed"};
-      case SDL_WINDOWEVENT:
-        switch (event.window.event) {
-          case SDL_WINDOWEVENT_SIZE_CHANGED:
-          case SDL_WINDOWEVENT_EXPOSED:
-          case SDL_WINDOWEVENT_SHOWN:
-          case SDL_WINDOWEVENT_RESTORED: redraw_needed = true; break;
-          default: break;
-        }
-        break;
+      case SDL_WINDOWEVENT: handle_window_event(event.window); break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& keysym = event.key.keysym;
         const bool alt = (keysym.mod & KMOD_ALT) != 0;
@@ -421,6 +566,17 @@ struct SdlBackend::Window {
     return keys.size() != before;
   }
 
+  // A frame between waits: the window's own events, then the picture. Keys and a close
+  // stay queued behind the window events for the next wait or poll.
+  void show_progress() {
+    SDL_PumpEvents();  // also answers the window manager's ping
+    SDL_Event event;
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT) > 0) {
+      handle_window_event(event.window);
+    }
+    redraw_if_changed();
+  }
+
   // Sleeps on events for at most `limit_ms`, and not past the next blink flip.
   void sleep_on_events(double limit_ms, KeyQueue& keys) {
     const double now = now_ms();
@@ -433,33 +589,6 @@ struct SdlBackend::Window {
 
 // ---------------------------------------------------------------------------------------
 // The speaker: a queue of tones and the audio callback that plays them.
-
-namespace {
-
-// Sends standard error to /dev/null for its lifetime.
-class QuietStandardError {
- public:
-  QuietStandardError() {
-    std::fflush(stderr);
-    saved_ = dup(STDERR_FILENO);
-    const int null_device = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null_device >= 0) dup2(null_device, STDERR_FILENO);
-    if (null_device >= 0) close(null_device);
-  }
-  ~QuietStandardError() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, STDERR_FILENO);
-    close(saved_);
-  }
-  QuietStandardError(const QuietStandardError&) = delete;
-  QuietStandardError& operator=(const QuietStandardError&) = delete;
-
- private:
-  int saved_ = -1;
-};
-
-}  // namespace
 
 struct SdlBackend::Speaker {
   static constexpr int sample_rate = 44100;
@@ -646,8 +775,8 @@ void SdlBackend::wait_for_key(KeyQueue& keys) {
 void SdlBackend::poll_keys(KeyQueue& keys) {
   Window& window = *window_;
   const bool arrived = window.drain_events(keys);
+  if (SDL_GetPerformanceCounter() >= window.next_frame_counter) window.redraw_if_changed();
   const double now = window.now_ms();
-  if (now - window.last_redraw_ms >= poll_redraw_interval_ms) window.redraw_if_changed();
   // Only polls that follow each other closely (measured from the end of the last one)
   // make a tight loop; a program that works between its polls is not slowed down.
   const bool tight = now - window.last_poll_end_ms < tight_poll_gap_ms;
@@ -670,6 +799,18 @@ void SdlBackend::wait_until(double until_ms, KeyQueue& keys) {
     if (left_ms <= 0) return;
     window.sleep_on_events(left_ms, keys);
   }
+}
+
+void SdlBackend::picture_changed() {
+  Window& window = *window_;
+  if (SDL_GetPerformanceCounter() < window.next_frame_counter) return;
+  window.show_progress();
+}
+
+std::uint64_t SdlBackend::frames_shown() const { return window_->frames_shown; }
+
+double SdlBackend::frame_interval_ms() const {
+  return static_cast<double>(window_->frame_interval_ticks) / window_->counter_ticks_per_ms;
 }
 
 void SdlBackend::play_tone(const Tone& tone) { speaker_->play(tone, now_ms()); }

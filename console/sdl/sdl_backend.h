@@ -3,7 +3,9 @@
 // inside this folder; the header shows none of it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "console/backend.h"
@@ -16,10 +18,16 @@ struct WindowOptions {
   std::string title = "Septet";
 };
 
+// No window can be opened: no display, one that cannot be reached or does not answer.
+// The message says so and suggests a run without a window.
+struct WindowUnavailable : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
 class SdlBackend : public Backend {
  public:
   // Opens the window (and the audio device, when there is one; without one the run is
-  // silent). Throws std::runtime_error when no window can be opened.
+  // silent). Throws WindowUnavailable, within a second, when no window can be opened.
   explicit SdlBackend(const WindowOptions& options);
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
@@ -34,6 +42,16 @@ class SdlBackend : public Backend {
   void wait_for_key(KeyQueue& keys) override;
   void poll_keys(KeyQueue& keys) override;
   void wait_until(double until_ms, KeyQueue& keys) override;
+
+  // Shows the picture at most once a display frame (never more than 60 a second), and
+  // handles the window's own events then; keys and a close wait for the next wait or
+  // poll. Between frames it costs a read of the clock.
+  void picture_changed() override;
+
+  // For tests: how many times the window's picture was updated, and the shortest time
+  // between two updates outside the waits.
+  std::uint64_t frames_shown() const;
+  double frame_interval_ms() const;
 
   void play_tone(const Tone& tone) override;
   void stop_sound() override;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "console/headless/headless_backend.h"
@@ -12,7 +14,9 @@ namespace {
 // A console on the headless back-end with a key script.
 struct Harness {
   explicit Harness(std::string_view keys, ConsoleSettings settings = {})
-      : backend(parse_key_script(keys)), console(backend, settings) {}
+      : backend(parse_key_script(keys)), console(backend, settings) {
+    backend.keep_tones(true);
+  }
   std::string row(int row) const {
     std::string text = console.text_screen().row_text(row);
     while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -63,11 +67,11 @@ TEST(LineInput, BadNumberIsAskedAgain) {
   EXPECT_EQ(h.row(3), "VALUE?  42");
 }
 
-TEST(LineInput, NumberBeyondSinglePrecisionIsAskedAgain) {
-  Harness h("1e39\\r-3.5e38\\r7\\r");
-  EXPECT_EQ(h.console.input_number("N"), 7.0f);
-  EXPECT_EQ(h.row(2), "?Redo from start");
-  EXPECT_EQ(h.row(4), "?Redo from start");
+TEST(LineInput, NumberBeyondSinglePrecisionIsHeldAtTheLargestValue) {
+  Harness h("1e39\\r-3.5e38\\r");
+  EXPECT_EQ(h.console.input_number("N"), std::numeric_limits<float>::max());
+  EXPECT_EQ(h.console.input_number("N"), -std::numeric_limits<float>::max());
+  EXPECT_EQ(h.row(2), "N? -3.5e38");
 }
 
 TEST(Keyboard, PollReturnsExtendedKeysAsTwoCharacters) {
@@ -187,6 +191,75 @@ TEST(Chain, EndsTheProgram) {
   } catch (const ChainRequest& chain) {
     EXPECT_EQ(chain.program, "RETURN");
   }
+}
+
+// Setting a mode starts its text in the mode's top colour on background 0, whatever was
+// set before: black on grey set in the text mode must not become black on black.
+TEST(ScreenMode, ResetsTheTextColours) {
+  Harness h("");
+  struct Case {
+    int mode;
+    int foreground;
+  } cases[] = {{9, 15}, {1, 3}, {2, 1}, {0, 7}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    h.console.screen(0);
+    h.console.colour(0, 7);
+    h.console.screen(c.mode);
+    EXPECT_EQ(h.console.text_screen().foreground(), c.foreground);
+    EXPECT_EQ(h.console.text_screen().background(), 0);
+  }
+}
+
+TEST(Pause, CountsAtTheProgramsRate) {
+  Harness h("", ConsoleSettings{.counts_per_ms = 4.0});
+  h.console.pause_counts(5500 * 10);
+  EXPECT_DOUBLE_EQ(h.backend.now_ms(), 13750.0);
+  h.console.pause_counts(0);
+  h.console.pause_counts(-3);
+  EXPECT_DOUBLE_EQ(h.backend.now_ms(), 13750.0);
+}
+
+// A back-end on which the user types far ahead: 20 keys arrive at the first wait.
+class TypingAheadBackend final : public Backend {
+ public:
+  void attach(const FrameSource*) override {}
+  double now_ms() override { return now_; }
+  double time_of_day_seconds() override { return 0; }
+  void wait_for_key(KeyQueue& keys) override {
+    for (int i = 0; i < 20; ++i) keys.push(keys::character(static_cast<std::uint8_t>('a' + i)));
+  }
+  void poll_keys(KeyQueue&) override {}
+  void wait_until(double until_ms, KeyQueue&) override { now_ = std::max(now_, until_ms); }
+  void play_tone(const Tone& tone) override { tones.push_back(tone); }
+  void stop_sound() override {}
+  void picture_changed() override { ++pictures; }
+  std::vector<Tone> tones;
+  int pictures = 0;
+
+ private:
+  double now_ = 0;
+};
+
+TEST(Keyboard, TheSixteenthKeyTypedAheadIsLostWithABeep) {
+  TypingAheadBackend backend;
+  Console console(backend);
+  EXPECT_EQ(console.read_keys(15), "abcdefghijklmno");
+  ASSERT_EQ(backend.tones.size(), 1u);  // one beep for the five lost keys
+  EXPECT_EQ(backend.tones[0].frequency_hz, 800);
+}
+
+// A drawing that never waits is announced to the back-end as it goes, once per
+// operation that changed the picture, so the window can show it while it is drawn.
+TEST(Picture, ChangesAreAnnouncedAsTheyHappen) {
+  TypingAheadBackend backend;
+  Console console(backend);
+  console.screen(1);
+  const int after_mode = backend.pictures;
+  for (int i = 0; i < 10; ++i) console.line(0, static_cast<float>(i), 319, static_cast<float>(i));
+  EXPECT_EQ(backend.pictures - after_mode, 10);
+  (void)console.point(5, 5);  // reading changes nothing
+  EXPECT_EQ(backend.pictures - after_mode, 10);
 }
 
 // Every console operation reaches the trap while it is on, with no wrapping by the

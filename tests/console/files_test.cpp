@@ -4,12 +4,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
 
 #include <stdlib.h>
 
+#include "console/number_text.h"
 #include "console/runtime_error.h"
 
 namespace console {
@@ -70,6 +73,37 @@ TEST_F(FilesTest, InputSplitsOnBlanksCommasAndLineEnds) {
   files.open(1, "in.txt", FileMode::input);
   for (float expected : {1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f}) EXPECT_EQ(files.read_number(1), expected);
   EXPECT_TRUE(files.at_end(1));
+  files.close(1);
+}
+
+// Beyond single precision's range a number is held at the largest value with its sign,
+// the same whether it comes from a file or from an input line.
+TEST_F(FilesTest, NumbersOutOfRangeReadAsTheLargestValueInFilesAndInputLines) {
+  const float largest = std::numeric_limits<float>::max();
+  const struct {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"1E39", largest},
+      {"-1E39", -largest},
+      {"3.402824E+38", largest},  // just beyond the largest float
+      {"3.402823E+38", 3.402823e38f},
+      {"-3.5e38", -largest},
+      {"1D400", largest},
+      {"-1e99999999999999999999", -largest},
+      {"1E-50", 0.0f},
+  };
+  std::string file;
+  for (const auto& test_case : cases) file += std::string(test_case.text) + "\r\n";
+  write_file("big.dat", file);
+  files.open(1, "big.dat", FileMode::input);
+  for (const auto& test_case : cases) {
+    SCOPED_TRACE(test_case.text);
+    EXPECT_EQ(files.read_number(1), test_case.value);
+    const std::optional<double> typed = parse_input_number(test_case.text);
+    ASSERT_TRUE(typed.has_value());
+    EXPECT_EQ(static_cast<float>(*typed), test_case.value);
+  }
   files.close(1);
 }
 

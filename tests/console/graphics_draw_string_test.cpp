@@ -127,20 +127,25 @@ TEST_F(DrawString, AMalformedStringDrawsWhatItCanAndReportsTheFault) {
            {"R4M10", 5, "M needs x,y"},
            {"R4M10,", 5, "M needs x,y"},
            {"R4C", 5, "C needs a colour number"},
-           {"R4C300R2", 5, "colour 300 is out of range"},
-           {"R4S0", 5, "scale 0"},
-           {"R4A4", 5, "A4"},
+           {"R4C300R2", 5, "C 300 is outside 0-255 at character 3"},
+           {"R4C99999999999", 5, "C 99999999999 is outside 0-255"},  // as typed
+           {"R4S0", 5, "S 0 is outside 1-255"},
+           {"R4S- 3", 5, "S - 3 is outside 1-255"},
+           {"R4A4", 5, "A 4 is outside 0-3"},
            {"R4T5", 5, "T must be followed by A"},
-           {"R4TA400", 5, "TA400"},
+           {"R4TA400", 5, "TA 400 is outside -360 to 360"},
+           {"R4P1,256", 5, "P 256 is outside 0-255"},
            {"R4X\"sub\"", 5, "not supported"},
-           {"R4C=colour;", 5, "not supported"},
+           {"R4C=colour;", 5, "unknown variable \"colour\" at character 4"},
+           {"R4TA=wide;", 5, "TA =wide; (400) is outside -360 to 360"},
        }) {
     Bitmap fresh(40, 30);
     Painter fresh_painter(fresh, ScreenMode::colour_320x200);
     DrawState fresh_state;
     fresh_painter.set_last_point({1, 1});
     try {
-      draw_string(fresh_painter, fresh_state, test.commands);
+      const StringVariable wide{"wide", 400};
+      draw_string(fresh_painter, fresh_state, test.commands, {&wide, 1});
       ADD_FAILURE() << test.commands << " was accepted";
     } catch (const RuntimeError& error) {
       EXPECT_EQ(error.code(), ErrorCode::illegal_function_call);
@@ -150,6 +155,19 @@ TEST_F(DrawString, AMalformedStringDrawsWhatItCanAndReportsTheFault) {
     EXPECT_EQ(count_colour(fresh, 3), test.pixels_drawn) << test.commands;
     EXPECT_EQ(fresh_painter.last_point(), (PixelPoint{5, 1})) << test.commands;
   }
+}
+
+TEST_F(DrawString, NumbersMayComeFromVariablesRoundedToTheNearestWhole) {
+  const std::vector<StringVariable> variables = {
+      {"ink", 1}, {"size", 2.5}, {"turn", 90}, {"x", 3.4f}, {"y", -0.5}};
+  painter.set_last_point({20, 15});
+  draw_string(painter, state, "C=INK;U=size;", variables);  // 2.5 rounds away from zero
+  EXPECT_EQ(painter.last_point(), (PixelPoint{20, 12}));
+  EXPECT_EQ(count_colour(bitmap, 1), 4);
+  draw_string(painter, state, "TA=turn;BR2", variables);
+  EXPECT_EQ(painter.last_point(), (PixelPoint{20, 10}));
+  draw_string(painter, state, "BM=x;,=y;", variables);  // a variable's value has no sign
+  EXPECT_EQ(painter.last_point(), (PixelPoint{3, -1}));
 }
 
 TEST_F(DrawString, HugeCountsAreClippedAndThePenStillAddsUp) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -111,6 +112,72 @@ TEST_F(PainterOnSmallScreen, NotANumberIsAnOverflowAndFarOffPointsAreClippedInBo
   painter.line(0, 0, std::numeric_limits<float>::infinity(), 0, {.colour = 2});
   EXPECT_EQ(bitmap.at(15, 0), 2);
   EXPECT_EQ(count_colour(bitmap, 1) + count_colour(bitmap, 2), 32);
+}
+
+TEST_F(PainterOnFourColourScreen, WindowsThatCannotBeMappedAreRefusedAndTheOldOneStays) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  struct Corners {
+    float x0, y0, x1, y1;
+  };
+  painter.set_window(0, 0, 10, 10);
+  for (const Corners& corners : std::vector<Corners>{{nan, 0, 10, 10},
+                                                     {0, nan, 10, 10},
+                                                     {0, 0, nan, 10},
+                                                     {0, 0, 10, nan},
+                                                     {-infinity, 0, 10, 10},
+                                                     {0, 0, 10, infinity},
+                                                     {3e38f, 0, -3e38f, 10},  // the width overflows
+                                                     {0, -3e38f, 10, 3e38f},
+                                                     {0, 0, 1e-45f, 10},    // the scale overflows
+                                                     {5, 5, 5, 10}}) {
+    try {
+      painter.set_window(corners.x0, corners.y0, corners.x1, corners.y1);
+      ADD_FAILURE() << corners.x0 << " " << corners.y0 << " " << corners.x1 << " " << corners.y1;
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::illegal_function_call) << error.what();
+    }
+  }
+  EXPECT_EQ(painter.to_device(10, 10), (PixelPoint{319, 199}));
+}
+
+TEST_F(PainterOnFourColourScreen, InfiniteAndHugeCoordinatesInAWindowStayDefined) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  painter.set_window(-1e37f, -1e37f, 1e37f, 1e37f);
+  painter.line(-3e38f, 0, 3e38f, 0, {.colour = 1});  // x - left overflows: held and clipped
+  EXPECT_EQ(count_colour(bitmap, 1), 320);
+  // A one-pixel viewport maps every coordinate onto its pixel, infinite ones too.
+  painter.set_viewport({5, 5, 5, 5});
+  painter.line(-infinity, -infinity, infinity, infinity, {.colour = 2});
+  EXPECT_EQ(bitmap.at(5, 5), 2);
+  EXPECT_EQ(painter.to_device(infinity, -infinity), (PixelPoint{5, 5}));
+  EXPECT_THROW(painter.point_set(std::numeric_limits<float>::quiet_NaN(), 0), RuntimeError);
+}
+
+TEST_F(PainterOnFourColourScreen, ARadiusThatIsNoFiniteNumberOrTooLargeIsRefused) {
+  struct Case {
+    float radius;
+    std::optional<float> end_radians;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float infinity = std::numeric_limits<float>::infinity();
+  for (const Case& test : std::vector<Case>{
+           {nan, std::nullopt}, {nan, 1.0f}, {infinity, 1.0f}, {-infinity, 1.0f},
+           {1e9f, std::nullopt}, {131073, 1.0f}}) {
+    try {
+      painter.circle(100, 100, test.radius, {.colour = 1, .end_radians = test.end_radians});
+      ADD_FAILURE() << test.radius;
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::illegal_function_call) << error.what();
+    }
+  }
+  // A radius that the window blows up beyond the limit, and one that it shrinks to a dot.
+  painter.set_window(0, 0, 1e-30f, 1e-30f);
+  EXPECT_THROW(painter.circle(0, 0, 1, {.end_radians = 1.0f}), RuntimeError);
+  painter.set_window(-1e37f, -1e37f, 1e37f, 1e37f);
+  painter.circle(0, 0, 1e30f, {.colour = 1, .end_radians = 1.0f});
+  EXPECT_EQ(count_colour(bitmap, 1), 1);
+  EXPECT_THROW(painter.circle(0, 0, 1, {.aspect = infinity}), RuntimeError);
 }
 
 // --- lines ---

@@ -11,7 +11,7 @@ namespace console {
 namespace {
 
 struct Harness {
-  Harness() : backend({}), console(backend) {}
+  Harness() : backend({}), console(backend) { backend.keep_tones(true); }
   Frame frame() const {
     Frame result;
     console.compose(result, true);

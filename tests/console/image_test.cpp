@@ -1,6 +1,7 @@
 #include "console/image.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -48,16 +49,47 @@ TEST(RenderShown, EveryModeFillsTheSame43Picture) {
 TEST(WritePng, WritesAPictureOrSaysWhyNot) {
   Image image;
   image.resize(3, 2, 0x123456);
-  const auto path = std::filesystem::temp_directory_path() / "septet-image-test.png";
+  std::string directory = (std::filesystem::temp_directory_path() / "septet-image-XXXXXX").string();
+  ASSERT_NE(mkdtemp(directory.data()), nullptr);
+  const auto path = std::filesystem::path(directory) / "picture.png";
   std::string error;
   ASSERT_TRUE(write_png(image, path.string(), error)) << error;
   std::ifstream in(path, std::ios::binary);
   char signature[8] = {};
   in.read(signature, 8);
   EXPECT_EQ(std::string(signature + 1, 3), "PNG");
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(directory);
   EXPECT_FALSE(write_png(image, "/nonexistent-directory/x.png", error));
   EXPECT_NE(error.find("/nonexistent-directory/x.png"), std::string::npos);
+}
+
+// libpng's own messages must not reach stderr: the caller prints one line of its own.
+TEST(WritePng, AFailureIsReportedOnlyThroughTheMessage) {
+  Image noise;
+  noise.resize(256, 256);
+  std::uint32_t state = 12345;
+  for (Rgb& pixel : noise.pixels) pixel = (state = state * 1664525u + 1013904223u) >> 8;
+  Image empty;
+  std::string directory = (std::filesystem::temp_directory_path() / "septet-image-XXXXXX").string();
+  ASSERT_NE(mkdtemp(directory.data()), nullptr);
+  struct Case {
+    const Image* image;
+    std::string path;
+  } cases[] = {
+      {&noise, "/dev/full"},  // the disk is full
+      {&empty, directory + "/empty.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    testing::internal::CaptureStderr();
+    const bool written = write_png(*c.image, c.path, error);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(written);
+    EXPECT_EQ(error.rfind("cannot write " + c.path + ": ", 0), 0u) << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+  }
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
+#include "console/console.h"
+#include "console/headless/headless_backend.h"
 #include "console/runtime_error.h"
 
 namespace console::sound {
@@ -100,38 +104,81 @@ TEST(MusicString, BadCommandsAreReportedAfterTheNotesBeforeThem) {
     std::size_t entries_before;
     std::string message_part;
   };
+  const std::vector<StringVariable> variables = {
+      {"high", 85}, {"nan", std::numeric_limits<double>::quiet_NaN()}};
   for (const Case& test : std::vector<Case>{
-           {"ML C Z", 1, "unknown command 'Z'"},
-           {"ML C T300", 1, "tempo 300"},
-           {"ML C T31", 1, "tempo 31"},
-           {"ML C L0", 1, "length 0"},
-           {"ML C L65", 1, "length 65"},
-           {"ML C O7", 1, "octave 7"},
-           {"ML C N85", 1, "note number 85"},
+           {"ML C Z", 1, "unknown command 'Z' at character 6"},
+           {"ML C T300", 1, "T 300 is outside 32-255 at character 6"},
+           {"ML C T31", 1, "T 31 is outside 32-255"},
+           {"ML C L0", 1, "L 0 is outside 1-64"},
+           {"ML C L65", 1, "L 65 is outside 1-64"},
+           {"ML C O7", 1, "O 7 is outside 0-6"},
+           {"ML C N85", 1, "N 85 is outside 0-84"},
            {"ML C N", 1, "N needs a note number"},
-           {"ML C C65", 1, "note length 65"},
-           {"ML C P65", 1, "rest length 65"},
+           {"ML C N-5", 1, "N needs a note number"},
+           {"ML C C65", 1, "C 65 is outside 1-64"},
+           {"ML C P65", 1, "P 65 is outside 0-64"},
            {"ML C MX", 1, "M must be followed by"},
            {"ML C O0 C-", 1, "outside the lowest"},
            {"ML C O6 B#", 1, "outside the lowest"},
-           {"ML C N=note;", 1, "not supported"},
            {"ML C X\"tune\"", 1, "not supported"},
            {"ML C C...........", 1, "dots"},
-           {"ML C T99999999999999999999", 1, "tempo"},
+           // The number as typed, not the value it was held at.
+           {"ML C T99999999999999999999", 1,
+            "T 99999999999999999999 is outside 32-255 at character 6"},
+           // A long string is cut short in the message; the position still counts.
+           {"ML C" + std::string(200, ' ') + "Z", 1, "...\": unknown command 'Z' at character 205"},
+           {"ML C N=note;", 1, "unknown variable \"note\" at character 7"},
+           {"ML C N=high;", 1, "N =high; (85) is outside 0-84"},
+           {"ML C N=nan;", 1, "variable \"nan\" is not a finite number"},
+           {"ML C N=high", 1, "= must be followed by a variable name and ;"},
+           {"ML C N=;", 1, "= must be followed by a variable name and ;"},
+           {"ML C; =high;", 1, "unknown command '='"},
+           {"ML C\n\x01", 1, "unknown command (character code 1)"},
        }) {
     MusicStringParser parser;
     std::vector<SoundEntry> entries;
     try {
-      parser.parse(test.music, entries);
+      parser.parse(test.music, entries, variables);
       ADD_FAILURE() << test.music << " was accepted";
     } catch (const RuntimeError& error) {
+      const std::string message = error.what();
       EXPECT_EQ(error.code(), ErrorCode::illegal_function_call);
-      EXPECT_NE(std::string(error.what()).find(test.message_part), std::string::npos)
-          << test.music << ": " << error.what();
+      EXPECT_NE(message.find(test.message_part), std::string::npos) << test.music << ": "
+                                                                     << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;  // one line
+      EXPECT_LT(message.size(), 200u) << message;
     }
     EXPECT_EQ(entries.size(), test.entries_before) << test.music;
     EXPECT_EQ(parser.state().articulation, Articulation::legato) << test.music;
   }
+}
+
+TEST(MusicString, AnyNumberMayComeFromAVariableRoundedToTheNearestWhole) {
+  const std::vector<StringVariable> variables = {
+      {"note", 37}, {"Tempo", 119.5}, {"len", 3.5f}, {"oct", 2.5}, {"short", 7.49}};
+  MusicStringParser parser;
+  expect_entries(parser.parse("MFL32P8N=note;P64", variables),
+                 {{0, 250}, {middle_c, 62.5 * 7 / 8}, {0, 62.5 / 8}, {0, 31.25}}, "N=note;");
+  // Halves away from zero; names without regard to case; blanks inside the reference.
+  expect_entries(parser.parse("ML T=TEMPO; L = len ; O=oct; C C=short; P=short;", variables),
+                 {{middle_c, 500}, {middle_c, 240000.0 / 840}, {0, 240000.0 / 840}},
+                 "T L O and lengths from variables");
+  EXPECT_EQ(parser.state().tempo, 120);
+  EXPECT_EQ(parser.state().length, 4);
+}
+
+TEST(MusicString, TheConsolePlaysAStringWithVariables) {
+  HeadlessBackend backend(parse_key_script(""));
+  backend.keep_tones(true);
+  Console console(backend, ConsoleSettings{});
+  console.play("MFL32P8N=note;P64", {{"note", 37}});
+  const std::vector<Tone>& tones = backend.tones();
+  const auto note = std::find_if(tones.begin(), tones.end(),
+                                 [](const Tone& tone) { return tone.frequency_hz > 0; });
+  ASSERT_NE(note, tones.end());
+  EXPECT_NEAR(note->frequency_hz, middle_c, 1e-6);
+  EXPECT_THROW(console.play("N=other;", {{"note", 37}}), RuntimeError);
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ TEST(NumberText, NonFiniteValuesGiveATextWithoutTrouble) {
   EXPECT_EQ(number_text(-infinity), "-3.402823E+38");
   EXPECT_EQ(number_text(std::numeric_limits<float>::quiet_NaN()), " NaN");
   const double double_infinity = std::numeric_limits<double>::infinity();
-  EXPECT_EQ(number_text_double(double_infinity), " 1.797693134862316D+308");
-  EXPECT_EQ(number_text_double(-double_infinity), "-1.797693134862316D+308");
+  EXPECT_EQ(number_text_double(double_infinity), " 1.797693134862315D+308");
+  EXPECT_EQ(number_text_double(-double_infinity), "-1.797693134862315D+308");
   EXPECT_EQ(number_text_double(std::numeric_limits<double>::quiet_NaN()), " NaN");
 }
 
@@ -163,7 +163,11 @@ TEST(NumberTextDouble, SixteenDigitsAndDExponent) {
       {0.01234567890123456, " 1.234567890123456D-02"},
       {-2.5e-5, "-.000025"},
       {1.5e300, " 1.5D+300"},
-      {std::numeric_limits<double>::max(), " 1.797693134862316D+308"},
+      // Rounded up, 1.797693134862316D+308 would read back as an overflow: toward zero.
+      {std::numeric_limits<double>::max(), " 1.797693134862315D+308"},
+      {-std::numeric_limits<double>::max(), "-1.797693134862315D+308"},
+      {1.797693134862315e308, " 1.797693134862315D+308"},
+      {1.7976931348623e308, " 1.7976931348623D+308"},
       {std::numeric_limits<double>::denorm_min(), " 4.940656458412465D-324"},
   };
   expect_double_texts(cases, std::size(cases));
@@ -230,6 +234,11 @@ TEST(TextToNumber, ReadsBackWhatNumberTextWrites) {
     EXPECT_EQ(number_text(static_cast<float>(text_to_number(text))), text);
   }
   EXPECT_EQ(text_to_number(number_text_double(1.0e-17)), 1.0e-17);
+  const double largest = std::numeric_limits<double>::max();
+  EXPECT_TRUE(std::isfinite(text_to_number(number_text_double(largest))));
+  EXPECT_TRUE(std::isfinite(text_to_number(number_text_double(-largest))));
+  const float largest_single = std::numeric_limits<float>::max();
+  EXPECT_TRUE(std::isfinite(static_cast<float>(text_to_number(number_text(largest_single)))));
 }
 
 TEST(ParseInputNumber, WholeFieldMustBeANumber) {

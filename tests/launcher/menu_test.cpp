@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "console/headless/headless_backend.h"
+#include "console/session.h"
 #include "launcher/collection.h"
 
 namespace launcher {
@@ -38,6 +42,102 @@ TEST(Menu, ListsEveryProgramAndChainsToTheChosenOne) {
     SCOPED_TRACE(c.keys);
     EXPECT_EQ(chosen_by(c.keys), c.expected);
   }
+}
+
+// Blanks run together, so a description that goes on onto the row below reads whole.
+std::string collapsed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\n';
+    if (blank && (out.empty() || out.back() == ' ')) continue;
+    out.push_back(blank ? ' ' : c);
+  }
+  return out;
+}
+
+TEST(Menu, ShowsEveryWholeDescription) {
+  console::HeadlessBackend backend(console::parse_key_script(""));
+  std::string shown;
+  backend.on_key_wait([&](const console::FrameSource& source) { shown = source.screen_text(); });
+  console::Console console(backend);
+  EXPECT_THROW(run_menu(console, collection()), console::RunEnded);
+  for (const console::Program& program : collection()) {
+    EXPECT_NE(collapsed(shown).find(program.name + " " + collapsed(program.title)), std::string::npos)
+        << program.name;
+  }
+}
+
+TEST(Menu, FollowsAMonochromeDisplay) {
+  console::HeadlessBackend backend(console::parse_key_script(""));
+  console::Console console(backend, console::ConsoleSettings{.display = console::DisplayKind::monochrome});
+  EXPECT_THROW(run_menu(console, collection()), console::RunEnded);
+  const auto& screen = console.text_screen();
+  EXPECT_EQ(screen.cell(1, 1).attribute, 0x07);  // grey on black, no blue
+  EXPECT_EQ(screen.cell(6, 3).attribute, 0x70);  // the chosen entry inverse
+}
+
+// The menu's main path: a program started from it and the menu it returns to are shown
+// as when each runs alone, over two chains and back, with the highlight on the program
+// just left, and the sound the program left stops at the chain.
+TEST(Menu, ChainsThereAndBackKeepThePicture) {
+  const auto programs = collection();
+  ASSERT_GE(programs.size(), 2u);
+  const std::string first = programs[0].name;
+  const std::string second = programs[1].name;
+  std::vector<std::string> shown;
+
+  // Stand-ins for two programs: each shows its name and chains back at once.
+  static std::vector<std::string>* log = nullptr;
+  static std::string* highlighted = nullptr;
+  std::vector<std::string> started;
+  std::string highlight_seen;
+  log = &started;
+  highlighted = &highlight_seen;
+  std::vector<console::Program> stand_ins = {
+      {first, "first", [](console::Console& console) {
+         log->push_back("first");
+         console.print("FIRST PROGRAM");
+         console.play("MBL1O2C");  // still sounding at the chain
+         console.read_key();
+         console.chain("RETURN");
+       }},
+      {second, "second", [](console::Console& console) {
+         log->push_back("second");
+         console.print("SECOND PROGRAM");
+         console.read_key();
+         console.chain("menu");
+       }},
+  };
+  int menu_runs = 0;
+  static int* runs = nullptr;
+  runs = &menu_runs;
+  static std::span<const console::Program> listed;
+  listed = stand_ins;
+  const console::Program menu{"septet", "menu", [](console::Console& console) {
+                                ++*runs;
+                                if (*runs == 2) {
+                                  // Back from the first program: its entry is chosen.
+                                  *highlighted = console.chained_from();
+                                }
+                                run_menu(console, listed);
+                              }};
+  console::HeadlessBackend scripted(console::parse_key_script("1x{down}\\ry\\e"));
+  scripted.keep_tones(true);
+  scripted.on_key_wait([&](const console::FrameSource& source) { shown.push_back(source.screen_text()); });
+  const int code = console::run_session(scripted, console::SessionSettings{}, &menu, stand_ins, menu);
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(started, (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(highlight_seen, first);
+  // menu, first, menu (twice: Down, then Enter), second, menu
+  ASSERT_EQ(shown.size(), 6u);
+  EXPECT_NE(shown[0].find("SEPTET"), std::string::npos);
+  EXPECT_NE(shown[1].find("FIRST PROGRAM"), std::string::npos);
+  EXPECT_NE(shown[2].find("SEPTET"), std::string::npos);
+  EXPECT_NE(shown[4].find("SECOND PROGRAM"), std::string::npos);
+  EXPECT_NE(shown[5].find("SEPTET"), std::string::npos);
+  // The long note of the first program was cut at its chain.
+  ASSERT_FALSE(scripted.tones().empty());
+  EXPECT_LT(scripted.tones()[0].duration_ms, 2000.0);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // headless, with their exit codes, standard output and the files they write.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -30,10 +32,10 @@ std::string read_file(const fs::path& path) {
 class SeptetCommand : public ::testing::Test {
  protected:
   void SetUp() override {
-    directory_ = fs::temp_directory_path() /
-                 ("septet-command-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(directory_);
-    fs::create_directories(directory_);
+    // A fresh directory of its own: concurrent runs of the suite cannot meet.
+    std::string pattern = (fs::temp_directory_path() / "septet-command-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
   }
   void TearDown() override { fs::remove_all(directory_); }
 
@@ -115,10 +117,12 @@ TEST_F(SeptetCommand, BadOptionsAndUnreadableFilesGiveOneLineAndExitCode2) {
       {"--frobnicate", "unknown option --frobnicate"},
       {"--headless --keys-file missing.txt", "cannot read keys file missing.txt"},
       {"--keys x", "--keys needs --headless"},
-      {"--headless --keys '{bogus}'", "unknown key {bogus}"},
+      {"--headless --keys '{bogus}'", "--keys: unknown key {bogus} at position 1"},
+      {"--headless --keys 'ab{wait:-1}'", "--keys: bad wait {wait:-1} at position 3: a wait is 0 to 86400000 ms"},
+      {"--headless --keys-file .", "cannot read keys file .: it is a directory"},
       {"--scale 0", "--scale"},
       {"--headless --screen-text /nonexistent/dir/screen.txt --keys x", "cannot write /nonexistent/dir/screen.txt"},
-      {"nosuchprogram --headless", "no program named nosuchprogram"},
+      {"nosuchprogram --headless", "no program named nosuchprogram; the programs are "},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
@@ -129,10 +133,78 @@ TEST_F(SeptetCommand, BadOptionsAndUnreadableFilesGiveOneLineAndExitCode2) {
   }
 }
 
+// A file the run cannot write is found before the program starts, not after a session.
+TEST_F(SeptetCommand, UnwritableOutputsStopTheRunBeforeItStarts) {
+  std::ofstream(path("kept.txt")) << "kept";
+  std::ofstream(path("plain-file")) << "";
+  struct Case {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--screenshot /nonexistent/dir/shot.png", "cannot write /nonexistent/dir/shot.png: No such file or directory"},
+      {"--screen-text .", "cannot write .: it is a directory"},
+      {"--sound-log /nonexistent/sound.txt", "cannot write /nonexistent/sound.txt"},
+      {"--snapshots plain-file", "cannot create plain-file"},
+      // The files checked before the bad one are left as they were, or not made at all.
+      {"--screen-text kept.txt --sound-log new.txt --screenshot /nonexistent/x.png", "cannot write /nonexistent/x.png"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    // The keys would run keypad to its chain.
+    const auto result = run(SEPTET_KEYPAD_PROGRAM, std::string("--headless --keys 'x\\rn' ") + c.arguments);
+    EXPECT_EQ(result.exit_code, 2);
+    EXPECT_EQ(result.output, "") << "the program ran";
+    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
+  }
+  EXPECT_EQ(read_file(path("kept.txt")), "kept");
+  EXPECT_FALSE(fs::exists(path("new.txt")));
+}
+
+// PNG width and height from the IHDR chunk.
+std::pair<int, int> png_size(const fs::path& file) {
+  const std::string bytes = read_file(file);
+  if (bytes.size() < 24) return {0, 0};
+  auto number = [&](std::size_t at) {
+    int value = 0;
+    for (std::size_t i = at; i < at + 4; ++i) value = value * 256 + static_cast<unsigned char>(bytes[i]);
+    return value;
+  };
+  return {number(16), number(20)};
+}
+
+TEST_F(SeptetCommand, NativePicturesAreTheScreensOwnPixels) {
+  const auto shown = run(SEPTET_KEYPAD_PROGRAM, "--headless --keys x --screenshot shown.png --scale 2");
+  EXPECT_EQ(shown.exit_code, 3) << shown.errors;
+  EXPECT_EQ(png_size(path("shown.png")), std::pair(1280, 960));
+  const auto native = run(SEPTET_KEYPAD_PROGRAM, "--headless --keys x --native --scale 2 --screenshot native.png --snapshots snaps");
+  EXPECT_EQ(native.exit_code, 3) << native.errors;
+  EXPECT_EQ(png_size(path("native.png")), std::pair(640, 350));
+  EXPECT_EQ(png_size(path("snaps") / "0001.png"), std::pair(640, 350));
+  for (const auto& entry : fs::directory_iterator(path("snaps"))) {
+    EXPECT_NE(entry.path().filename().string()[0], '.') << "a probe file was left: " << entry.path();
+  }
+}
+
 TEST_F(SeptetCommand, HelpAndVersion) {
   const auto help = run(SEPTET_KEYPAD_PROGRAM, "--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.output.find("--snapshots DIR"), std::string::npos);
+  EXPECT_NE(help.output.find("--native"), std::string::npos);
+  EXPECT_NE(help.output.find("{pause}"), std::string::npos);
+  // The menu's help lists the programs it starts, with their descriptions.
+  const auto menu_help = run(SEPTET_MENU_PROGRAM, "--help");
+  EXPECT_EQ(menu_help.exit_code, 0);
+  for (auto [name, description] : {std::pair{"keypad", "Telephone letters"}, {"metcalc", "Weather conversions"}}) {
+    const auto line_start = menu_help.output.rfind('\n', menu_help.output.find(description));
+    const auto line = menu_help.output.substr(line_start + 1, menu_help.output.find('\n', line_start + 1) - line_start);
+    EXPECT_EQ(line.rfind(std::string("    ") + name + " ", 0), 0u) << line;
+  }
+  // So does the message for a name it does not know.
+  const auto unknown = run(SEPTET_MENU_PROGRAM, "kepad");
+  EXPECT_EQ(unknown.exit_code, 2);
+  EXPECT_NE(unknown.errors.find("keypad"), std::string::npos) << unknown.errors;
+  EXPECT_NE(unknown.errors.find("metcalc"), std::string::npos) << unknown.errors;
   const auto version = run(SEPTET_MENU_PROGRAM, "--version");
   EXPECT_EQ(version.exit_code, 0);
   EXPECT_EQ(version.output.rfind("septet ", 0), 0u);

@@ -25,6 +25,7 @@ RunResult run_headless(const console::Program& program, std::string_view keys, c
 RunResult run_headless(ProgramFunction program, std::string_view keys, console::ConsoleSettings settings,
                        RunOptions options) {
   console::HeadlessBackend backend(console::parse_key_script(keys));
+  backend.keep_tones(true);
   RunResult result;
   backend.on_key_wait([&](const console::FrameSource& source) {
     result.snapshots.push_back(source.screen_text());

@@ -1,13 +1,20 @@
 // The window against the headless rendering: keypad runs in a real SDL window on a
 // private Xvfb display, xdotool types into it, and at each step the window's picture
 // (captured with xwd) must become, pixel for pixel, the screenshot a headless run of
-// the same keys takes. Every child process is killed on every path out of the test.
+// the same keys takes. Without a display the window programs must say so at once. Every
+// child process is killed on every path out of the test.
+//
+// Without Xvfb or xdotool the window tests are skipped, unless SEPTET_REQUIRE_WINDOW_TESTS
+// is set (and not 0): then they fail, so CI cannot pass without running them.
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
+#include <netinet/in.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,6 +37,9 @@
 #ifndef SEPTET_KEYPAD_PROGRAM
 #define SEPTET_KEYPAD_PROGRAM ""
 #endif
+#ifndef SEPTET_MENU_PROGRAM
+#define SEPTET_MENU_PROGRAM ""
+#endif
 
 namespace {
 
@@ -51,25 +61,46 @@ bool on_path(const std::string& name) {
   return false;
 }
 
+// In sanitizer builds: D-Bus, which SDL uses on X11, keeps a buffer to the end. The
+// setting for the programs' environment, with its file in `directory`.
+std::string leak_suppressions(const std::filesystem::path& directory) {
+  const std::filesystem::path suppressions = directory / "leaks.supp";
+  std::ofstream(suppressions) << "leak:libdbus-1.so\n";
+  return "LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0";
+}
+
+bool window_tests_required() {
+  const char* required = std::getenv("SEPTET_REQUIRE_WINDOW_TESTS");
+  return required != nullptr && *required != '\0' && std::strcmp(required, "0") != 0;
+}
+
 // A child process that is ended when this object goes: SIGTERM, then SIGKILL if it
 // has not gone within two seconds. It also dies with the test process.
 class Child {
  public:
-  // `extra_fd` is kept open in the child under its own number (for Xvfb -displayfd);
-  // the child's standard output goes to `stdout_fd` when that is not -1.
+  // `environment` holds NAME=value settings, and plain NAMEs to remove. `extra_fd` is
+  // kept open in the child under its own number (for Xvfb -displayfd); the child's
+  // standard output goes to `stdout_fd` when that is not -1, and so does its standard
+  // error when `with_errors`.
   Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-        int stdout_fd = -1, int extra_fd = -1) {
+        int stdout_fd = -1, int extra_fd = -1, bool with_errors = false) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
       prctl(PR_SET_PDEATHSIG, SIGKILL);
-      for (const std::string& setting : environment) putenv(const_cast<char*>(setting.c_str()));
+      for (const std::string& setting : environment) {
+        if (setting.find('=') == std::string::npos) {
+          unsetenv(setting.c_str());
+        } else {
+          putenv(const_cast<char*>(setting.c_str()));
+        }
+      }
       const int null_device = open("/dev/null", O_RDWR);
       dup2(null_device, STDIN_FILENO);
       dup2(stdout_fd >= 0 ? stdout_fd : null_device, STDOUT_FILENO);
-      dup2(null_device, STDERR_FILENO);
+      dup2(stdout_fd >= 0 && with_errors ? stdout_fd : null_device, STDERR_FILENO);
       for (int fd = 3; fd < 1024; ++fd) {
         if (fd != extra_fd) close(fd);
       }
@@ -127,13 +158,14 @@ struct CommandResult {
   std::string output;
 };
 
-// Runs a command to its end (or kills it at the time limit) and keeps its output.
+// Runs a command to its end (or kills it at the time limit) and keeps its output (and
+// its standard error with it, when `with_errors`).
 CommandResult run_command(const std::vector<std::string>& arguments,
                           const std::vector<std::string>& environment,
-                          milliseconds limit = milliseconds(10000)) {
+                          milliseconds limit = milliseconds(10000), bool with_errors = false) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
-  Child child(arguments, environment, pipe_fds[1]);
+  Child child(arguments, environment, pipe_fds[1], -1, with_errors);
   close(pipe_fds[1]);
   CommandResult result;
   const auto deadline = Clock::now() + limit;
@@ -255,7 +287,10 @@ std::string difference(const console::Image& window, const console::Image& expec
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!on_path("Xvfb") || !on_path("xdotool")) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    if (!on_path("Xvfb") || !on_path("xdotool")) {
+      if (window_tests_required()) FAIL() << "Xvfb or xdotool is not installed, and window tests are required";
+      GTEST_SKIP() << "Xvfb or xdotool is not installed";
+    }
     ASSERT_TRUE(on_path("xwd")) << "xwd (package x11-apps) is not installed";
     ASSERT_TRUE(std::filesystem::exists(program_)) << "no program at '" << program_ << "'";
     char pattern[] = "/tmp/septet-window-XXXXXX";
@@ -294,20 +329,17 @@ class WindowTest : public ::testing::Test {
     display_environment_ = {"DISPLAY=:" + number.substr(0, number.find('\n'))};
   }
 
-  void start_program() {
+  void start_program(const std::string& window_name = "keypad") {
     std::vector<std::string> environment = display_environment_;
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
-    // In sanitizer builds: D-Bus, which SDL uses on X11, keeps a buffer to the end.
-    const std::filesystem::path suppressions = directory_ / "leaks.supp";
-    std::ofstream(suppressions) << "leak:libdbus-1.so\n";
-    environment.push_back("LSAN_OPTIONS=suppressions=" + suppressions.string() + ":print_suppressions=0");
+    environment.push_back(leak_suppressions(directory_));
     program_process_ =
         std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
     ASSERT_TRUE(program_process_->started());
     const CommandResult search =
-        run_command({"xdotool", "search", "--sync", "--name", "keypad"}, display_environment_);
-    ASSERT_TRUE(search.exit_code == 0) << "no keypad window appeared";
+        run_command({"xdotool", "search", "--sync", "--name", window_name}, display_environment_);
+    ASSERT_TRUE(search.exit_code == 0) << "no " << window_name << " window appeared";
     window_id_ = search.output.substr(0, search.output.find('\n'));
   }
 
@@ -399,6 +431,119 @@ TEST_F(WindowTest, WindowShowsWhatHeadlessRendersForTheSameKeys) {
   ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
   ASSERT_NO_FATAL_FAILURE(xdotool({"type", "n"}));
   EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
+}
+
+// The collection's main path in the window: the menu, a program started from it, and
+// the menu again when the program chains back, each shown exactly as headless shows
+// the same keys.
+TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
+  program_ = SEPTET_MENU_PROGRAM;
+  ASSERT_NO_FATAL_FAILURE(start_program("Septet"));
+  struct Step {
+    std::vector<std::string> typing;
+    std::string keys;
+  };
+  const std::vector<Step> steps = {
+      {{}, ""},                      // the menu
+      {{"type", "1"}, "1"},          // keypad's title, started from the menu
+      {{"type", "x"}, "x"},          // keypad's number prompt
+      {{"key", "Return"}, "\\r"},  // an empty number: the end question
+      {{"type", "n"}, "n"},          // back in the menu, keypad chosen
+  };
+  std::string keys;
+  for (const Step& step : steps) {
+    if (!step.typing.empty()) {
+      ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+      ASSERT_NO_FATAL_FAILURE(xdotool(step.typing));
+    }
+    keys += step.keys;
+    const console::Image expected = headless_screenshot(keys);
+    expect_window_shows(expected, keys);
+    if (HasFailure()) return;
+  }
+  ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+  ASSERT_NO_FATAL_FAILURE(xdotool({"key", "Escape"}));
+  EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
+}
+
+// A socket that takes connections and never answers: an X display behind a stale SSH
+// forwarding, or a stopped server. Closed with the object.
+class SilentListener {
+ public:
+  SilentListener() {
+    fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+      return;
+    }
+    port_ = ntohs(address.sin_port);
+  }
+  ~SilentListener() {
+    if (fd_ >= 0) close(fd_);
+  }
+  SilentListener(const SilentListener&) = delete;
+  SilentListener& operator=(const SilentListener&) = delete;
+
+  // X display N listens on TCP port 6000 + N.
+  std::optional<std::string> display() const {
+    if (port_ <= 6000) return std::nullopt;
+    return "127.0.0.1:" + std::to_string(port_ - 6000);
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+// A display number no X server serves here.
+std::string unserved_display() {
+  int number = 987;
+  while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number))) ++number;
+  return ":" + std::to_string(number);
+}
+
+TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) {
+  const std::string program = SEPTET_KEYPAD_PROGRAM;
+  ASSERT_TRUE(std::filesystem::exists(program)) << "no program at '" << program << "'";
+  const SilentListener silent;
+  const std::optional<std::string> silent_display = silent.display();
+  ASSERT_TRUE(silent_display.has_value()) << "no listening socket for a silent display";
+  const std::string unserved = unserved_display();
+  char pattern[] = "/tmp/septet-no-display-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::filesystem::path directory = pattern;
+  struct Case {
+    std::string name;
+    std::vector<std::string> environment;
+    std::string reason;
+  };
+  // Nothing else may offer a display: no Wayland, no driver chosen by the caller.
+  const std::vector<std::string> no_other_display = {"WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "SDL_VIDEODRIVER",
+                                                     "SDL_AUDIODRIVER=dummy", leak_suppressions(directory)};
+  const std::vector<Case> cases = {
+      {"DISPLAY unset", {"DISPLAY"}, "no display"},
+      {"a display nobody serves", {"DISPLAY=" + unserved}, "no display at " + unserved},
+      {"a display that never answers", {"DISPLAY=" + *silent_display},
+       "the display " + *silent_display + " does not answer"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> environment = no_other_display;
+    environment.insert(environment.end(), c.environment.begin(), c.environment.end());
+    const auto start = Clock::now();
+    const CommandResult result = run_command({program}, environment, milliseconds(10000), /*with_errors=*/true);
+    const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
+    ASSERT_TRUE(result.exit_code.has_value()) << c.name << ": still running after 10 s";
+    EXPECT_EQ(*result.exit_code, 2) << c.name;
+    EXPECT_EQ(result.output,
+              "keypad: cannot open a window (" + c.reason + "): run with --headless for a run without one\n")
+        << c.name;
+    EXPECT_LT(took.count(), 3000) << c.name;
+  }
+  std::filesystem::remove_all(directory);
 }
 
 }  // namespace

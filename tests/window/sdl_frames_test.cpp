@@ -1,0 +1,131 @@
+// Drawing between waits, on SDL's dummy video driver: a picture that changes at every
+// call of picture_changed, as a loop of line() calls changes the console's, must reach
+// the window while the loop runs, at most once a frame; the events that arrive meanwhile
+// (keys, a close) wait in order for the next poll.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "console/sdl/sdl_backend.h"
+
+namespace {
+
+using console::Key;
+namespace keys = console::keys;
+
+// A picture of one colour that changes with each generation.
+class ChangingPicture : public console::FrameSource {
+ public:
+  void change() { ++generation_; }
+  static console::Rgb colour_of(std::uint64_t generation) {
+    return static_cast<console::Rgb>(generation * 0x9E3779u) & 0xFFFFFFu;
+  }
+  void compose(console::Frame& frame, bool /*blink_visible*/) const override {
+    frame.border = 0;
+    frame.active.resize(64, 48, colour_of(generation_));
+  }
+  std::uint64_t generation() const override { return generation_; }
+  std::string screen_text() const override { return {}; }
+
+ private:
+  std::uint64_t generation_ = 1;
+};
+
+class SdlFramesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    backend_.emplace(console::WindowOptions{1, false, "frames"});
+    backend_->attach(&picture_);
+    console::KeyQueue keys;
+    backend_->poll_keys(keys);  // the first picture
+  }
+  void TearDown() override {
+    backend_.reset();
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("SDL_AUDIODRIVER");
+  }
+
+  // The colour in the middle of the window, as the window's surface holds it.
+  static std::optional<console::Rgb> window_middle() {
+    for (Uint32 id = 1; id < 64; ++id) {
+      SDL_Window* window = SDL_GetWindowFromID(id);
+      if (window == nullptr || std::strcmp(SDL_GetWindowTitle(window), "frames") != 0) continue;
+      SDL_Surface* surface = SDL_GetWindowSurface(window);
+      if (surface == nullptr || surface->format->BytesPerPixel != 4) return std::nullopt;
+      const Uint8* middle = static_cast<const Uint8*>(surface->pixels) +
+                            static_cast<std::ptrdiff_t>(surface->h / 2) * surface->pitch +
+                            static_cast<std::ptrdiff_t>(surface->w / 2) * 4;
+      Uint32 value = 0;
+      std::memcpy(&value, middle, sizeof value);
+      Uint8 red = 0;
+      Uint8 green = 0;
+      Uint8 blue = 0;
+      SDL_GetRGB(value, surface->format, &red, &green, &blue);
+      return static_cast<console::Rgb>(red) << 16 | static_cast<console::Rgb>(green) << 8 | blue;
+    }
+    return std::nullopt;
+  }
+
+  ChangingPicture picture_;
+  std::optional<console::SdlBackend> backend_;
+};
+
+TEST_F(SdlFramesTest, ADrawingThatNeverWaitsIsShownAsItGoesAtMostOnceAFrame) {
+  const double interval = backend_->frame_interval_ms();
+  EXPECT_GE(interval, 1000.0 / 60 - 0.01);
+  EXPECT_LE(interval, 1000.0 / 30 + 0.01);
+
+  const std::uint64_t frames_before = backend_->frames_shown();
+  const double start = backend_->now_ms();
+  std::uint64_t frames = frames_before;
+  int checked = 0;
+  while (backend_->now_ms() - start < 6 * interval) {
+    picture_.change();
+    backend_->picture_changed();
+    if (backend_->frames_shown() == frames) continue;
+    frames = backend_->frames_shown();
+    // A frame shows the picture as it was at that moment.
+    ASSERT_EQ(window_middle(), std::optional<console::Rgb>(ChangingPicture::colour_of(picture_.generation())));
+    ++checked;
+  }
+  const double elapsed = backend_->now_ms() - start;
+  EXPECT_GE(checked, 1) << "nothing was shown while drawing for " << elapsed << " ms";
+  EXPECT_LE(static_cast<double>(frames - frames_before), elapsed / interval + 1)
+      << "more frames than the display shows in " << elapsed << " ms";
+}
+
+TEST_F(SdlFramesTest, KeysAndACloseDuringADrawingWaitInOrderForTheNextPoll) {
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  std::strncpy(typed.text.text, "ab", sizeof typed.text.text - 1);
+  SDL_PushEvent(&typed);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+
+  // Draws until a frame has been shown: its events were looked at then, and none of them
+  // may be lost or end the drawing.
+  const std::uint64_t frames_before = backend_->frames_shown();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (backend_->frames_shown() == frames_before && std::chrono::steady_clock::now() < deadline) {
+    picture_.change();
+    ASSERT_NO_THROW(backend_->picture_changed());
+  }
+  ASSERT_GT(backend_->frames_shown(), frames_before);
+
+  console::KeyQueue queue;
+  EXPECT_THROW(backend_->poll_keys(queue), console::RunEnded);
+  EXPECT_EQ(queue.pop(), std::optional<Key>(keys::character('a')));
+  EXPECT_EQ(queue.pop(), std::optional<Key>(keys::character('b')));
+  EXPECT_TRUE(queue.empty());
+}
+
+}  // namespace
