@@ -123,7 +123,7 @@ void capture_blank_letter(console::Console& console, LetterBlocks& letters) {
 }
 
 void play_letter_note(console::Console& console, int note_number) {
-  console.play("MBL64N" + std::to_string(note_number));
+  console.play("MBL64N=note;", {{"note", note_number}});
 }
 
 void draw_block_text(console::Console& console, const LetterBlocks& letters, const BlockText& text) {

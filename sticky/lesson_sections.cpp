@@ -345,46 +345,46 @@ void example_pages(Writer& w) {
 
   w.clear();
   w.say(" You should have:");
-  w.say("   m1~ = 9.4 kg       m2~ = 8.25 kg");
-  w.say("   v1~ = 5 m/s        v2~ = 4 m/s");
+  w.say("   m1~ = 9.4 kg        m2~ = 8.25 kg");
+  w.say("   v1~ = 5 m/s         v2~ = 4 m/s");
   w.say("   theta 1 = 39 deg   theta 2 = 27 deg");
   w.say(" O.K. so far ?");
   w.say(" Now let's solve it:");
   w.lesson().long_pause();
   w.say(" 1. mt~ = m1~ + m2~ = 9.4 + 8.25");
-  w.say("        = 17.65 kg");
+  w.say("       = 17.65 kg");
   w.prompt(V::line);
 
   w.clear();
   w.say(" 2. P1~ = m1~ * v1~ = 9.4 * 5");
-  w.say("        = 47 kg-m/s");
+  w.say("       = 47 kg-m/s");
   w.say("    P2~ = m2~ * v2~ = 8.25 * 4");
-  w.say("        = 33 kg-m/s");
+  w.say("       = 33 kg-m/s");
   w.gap();
   w.say(" 3. P1~x~ = P1~ * cos(theta 1)");
-  w.say("         = 47 * cos(39) = 36.5 kg-m/s");
+  w.say("        = 47 * cos(39) = 36.5 kg-m/s");
   w.say("    P1~y~ = P1~ * sin(theta 1)");
-  w.say("         = 47 * sin(39) = 29.6 kg-m/s");
+  w.say("        = 47 * sin(39) = 29.6 kg-m/s");
   w.say("    downward, so P1~y~ = -29.6 kg-m/s");
   w.prompt(V::line);
 
   w.clear();
   w.say(" 4. P2~x~ = P2~ * cos(theta 2)");
-  w.say("         = 33 * cos(27) = 29.4 kg-m/s");
+  w.say("        = 33 * cos(27) = 29.4 kg-m/s");
   w.say("    P2~y~ = P2~ * sin(theta 2)");
-  w.say("         = 33 * sin(27) = 15.0 kg-m/s");
+  w.say("        = 33 * sin(27) = 15.0 kg-m/s");
   w.say("    upward, so P2~y~ = +15.0 kg-m/s");
   w.gap();
   w.say(" 5. Pt~x~ = P1~x~ + P2~x~");
-  w.say("         = 36.5 + 29.4 = 65.9 kg-m/s");
+  w.say("        = 36.5 + 29.4 = 65.9 kg-m/s");
   w.say("    Pt~y~ = P1~y~ + P2~y~");
-  w.say("         = -29.6 + 15.0 = -14.6 kg-m/s");
+  w.say("        = -29.6 + 15.0 = -14.6 kg-m/s");
   w.prompt(V::line);
 
   w.clear();
   w.say(" 6. Pt~ = square root of <Pt~x~2| + Pt~y~2|>");
-  w.say("        = square root of <65.92| + 14.62|>");
-  w.say("        = 67.5 kg-m/s");
+  w.say("       = square root of <65.92| + 14.62|>");
+  w.say("       = 67.5 kg-m/s");
   w.say("    theta-t = arctan <Pt~y~/Pt~x~>");
   w.say("            = arctan <-14.6/65.9>");
   w.say("            = -12.5 degrees");
@@ -395,9 +395,9 @@ void example_pages(Writer& w) {
 
   w.clear();
   w.say(" 7. vt~ = Pt~ / mt~");
-  w.say("        = 67.5 / 17.65");
-  w.say("        = 3.8 m/s, at 12.5 degrees");
-  w.say("          south of east.");
+  w.say("       = 67.5 / 17.65");
+  w.say("       = 3.8 m/s, at 12.5 degrees");
+  w.say("         south of east.");
   w.gap();
   w.say(" There you have it!");
   w.say(" That's not so bad.");

@@ -125,7 +125,9 @@ class BlockLetters : public ::testing::Test {
       : working_(make_directory()),
         data_(std::move(data)),
         backend_({}),
-        console_(backend_, console::ConsoleSettings{.working_directory = working_, .data_directories = {data_}}) {}
+        console_(backend_, console::ConsoleSettings{.working_directory = working_, .data_directories = {data_}}) {
+    backend_.keep_tones(true);
+  }
   ~BlockLetters() override { fs::remove_all(working_); }
 
   void graphics_screen() {
