@@ -105,12 +105,14 @@ LetterBlocks load_letter_blocks(console::Console& console, int first_record, int
   const std::vector<std::uint8_t> bytes = console.read_data_file(glyph_file_name);
   const std::size_t needed = static_cast<std::size_t>(last_record) * record_bytes;
   if (bytes.size() < needed) {
-    std::fprintf(stderr, "warning: %s is short (%zu bytes; records up to %d need %zu): the letters it lacks are blank\n",
+    std::fprintf(stderr,
+                 "warning: %s is short (%zu bytes; records up to %d need %zu): the letters it lacks are blank\n",
                  std::string(glyph_file_name).c_str(), bytes.size(), last_record, needed);
   }
   for (int record = first_record; record <= last_record; ++record) {
     for (int k = 0; k < slots_per_record; ++k) {
-      const std::size_t offset = static_cast<std::size_t>(record - 1) * record_bytes + static_cast<std::size_t>(k) * slot_bytes;
+      const std::size_t offset =
+          static_cast<std::size_t>(record - 1) * record_bytes + static_cast<std::size_t>(k) * slot_bytes;
       if (offset + slot_bytes > bytes.size()) continue;
       letters.set_slot(slots_per_record * (record - 1) + k + 1, bytes.data() + offset);
     }
@@ -127,8 +129,7 @@ void play_letter_note(console::Console& console, int note_number) {
 }
 
 void draw_block_text(console::Console& console, const LetterBlocks& letters, const BlockText& text) {
-  const ModeSteps& steps =
-      mode_steps[text.mode >= lowest_mode && text.mode <= highest_mode ? text.mode - 1 : 0];
+  const ModeSteps& steps = mode_steps[text.mode >= lowest_mode && text.mode <= highest_mode ? text.mode - 1 : 0];
   int x = text.x;
   for (std::size_t index = 0; index < text.text.size(); ++index) {
     const int i = static_cast<int>(index) + 1;

@@ -29,11 +29,11 @@ struct Offset {
 // arrowhead of three connected lines continuing from the bar's or second line's end.
 struct Vector {
   bool resultant;
-  Offset end;          // the bar's far corner, or the first line's end
-  Offset second_end;   // the second line's end (it starts one pixel below the first)
+  Offset end;         // the bar's far corner, or the first line's end
+  Offset second_end;  // the second line's end (it starts one pixel below the first)
   Offset head[3];
   int row;
-  int column_offset;   // the label's column: reference x / 8 plus this, rounded
+  int column_offset;  // the label's column: reference x / 8 plus this, rounded
   std::string_view label;
 };
 
@@ -165,8 +165,7 @@ void Diagrams::draw_path_sketch(PathSketch variant) {
   const bool a = variant == PathSketch::a;
   console_.line(9, a ? 9 : 7, origin_x, origin_y, {.colour = 1});
   console_.line(9, a ? 162 : 165, origin_x, origin_y, {.colour = 1});
-  console_.line(origin_x, origin_y, 312, a ? 125 : 123,
-                a ? LineOptions{} : LineOptions{.colour = 1});
+  console_.line(origin_x, origin_y, 312, a ? 125 : 123, a ? LineOptions{} : LineOptions{.colour = 1});
 }
 
 void Diagrams::draw_momentum_vectors() {
@@ -190,7 +189,8 @@ void Diagrams::draw_momentum_vectors() {
                       {.colour = 3, .shape = LineShape::box});
       }
       for (const Offset& point : vector.head) console_.line_to(f(sx + point.dx), f(sy + point.dy));
-      const int column = whole_pixel(static_cast<float>(start.reference.x) / 8.0f + static_cast<float>(vector.column_offset));
+      const int column =
+          whole_pixel(static_cast<float>(start.reference.x) / 8.0f + static_cast<float>(vector.column_offset));
       console_.locate(vector.row, column);
       lesson_.print_marked(vector.label);
     }

@@ -36,8 +36,8 @@ struct MenuLine {
 };
 constexpr int menu_column = 4;
 constexpr MenuLine menu_lines[] = {
-    {12, " YOUR CHOICES ARE:"},        {14, "1. INTRODUCTION"}, {16, "2. PROBLEM SOLVING METHOD"},
-    {18, "3. EXAMPLE PROBLEM"},        {20, "4. PROBLEM TWO"},  {22, "5. EXIT"},
+    {12, " YOUR CHOICES ARE:"}, {14, "1. INTRODUCTION"}, {16, "2. PROBLEM SOLVING METHOD"},
+    {18, "3. EXAMPLE PROBLEM"}, {20, "4. PROBLEM TWO"},  {22, "5. EXIT"},
 };
 
 // Title screen: light blue background; sections: dark grey. Palette 1 (cyan, magenta,

@@ -6,7 +6,7 @@ namespace sticky {
 
 const console::Program& program() {
   static const console::Program descriptor{
-      "sticky", "Sticky collisions: an illustrated lesson on two bodies that collide and stick together", run,
+      "sticky", "Sticky collisions: an illustrated lesson on two bodies that meet and stick together", run,
       counts_per_ms};
   return descriptor;
 }

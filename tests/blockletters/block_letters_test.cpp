@@ -59,22 +59,16 @@ TEST(GlyphFile, EightRecordsOfEightSlotsFromExclamationMarkToGraveAccent) {
   const auto file = file_bytes(build_glyphs);
   ASSERT_EQ(file.size(), 8u * record_bytes);
   // Record 1, slot 0 and record 8, slot 7.
-  EXPECT_EQ(picture_rows(slot_picture(file, '!')), (std::vector<std::string>{
-                                                       ".......###......", ".......###......",
-                                                       ".......###......", ".......###......",
-                                                       ".......###......", ".......###......",
-                                                       ".......###......", ".......###......",
-                                                       ".......###......", ".......###......",
-                                                       "................", "................",
-                                                       ".......###......", ".......###......"}));
-  EXPECT_EQ(picture_rows(slot_picture(file, '`')), (std::vector<std::string>{
-                                                       ".....###........", ".....###........",
-                                                       ".......###......", ".......###......",
-                                                       ".........###....", ".........###....",
-                                                       "................", "................",
-                                                       "................", "................",
-                                                       "................", "................",
-                                                       "................", "................"}));
+  EXPECT_EQ(picture_rows(slot_picture(file, '!')),
+            (std::vector<std::string>{".......###......", ".......###......", ".......###......", ".......###......",
+                                      ".......###......", ".......###......", ".......###......", ".......###......",
+                                      ".......###......", ".......###......", "................", "................",
+                                      ".......###......", ".......###......"}));
+  EXPECT_EQ(picture_rows(slot_picture(file, '`')),
+            (std::vector<std::string>{".....###........", ".....###........", ".......###......", ".......###......",
+                                      ".........###....", ".........###....", "................", "................",
+                                      "................", "................", "................", "................",
+                                      "................", "................"}));
   // Every slot is a 16 x 14 picture in colours 3 and 0 with its 4 spare bytes zero, and
   // none is empty.
   for (int code = 33; code <= 96; ++code) {
@@ -229,9 +223,9 @@ TEST_F(BlockLetters, EveryModeGivesItsLetterAndSquareColours) {
   graphics_screen();
   struct Case {
     int mode, letter, square;
-  } cases[] = {{1, 3, 0},  {2, 3, 1},  {3, 3, 2},  {4, 1, 0},  {5, 1, 2}, {6, 1, 3}, {7, 2, 0},
-               {8, 2, 1},  {9, 2, 3},  {10, 0, 1}, {11, 0, 2}, {12, 0, 3},
-               {0, 3, 0},  {13, 3, 0}, {-4, 3, 0}};  // outside 1 to 12: mode 1
+  } cases[] = {
+      {1, 3, 0}, {2, 3, 1},  {3, 3, 2},  {4, 1, 0},  {5, 1, 2}, {6, 1, 3},  {7, 2, 0}, {8, 2, 1},
+      {9, 2, 3}, {10, 0, 1}, {11, 0, 2}, {12, 0, 3}, {0, 3, 0}, {13, 3, 0}, {-4, 3, 0}};  // outside 1 to 12: mode 1
   const BlockImage& a = letters.entry('A' - 32);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -258,7 +252,8 @@ TEST_F(BlockLetters, SpacesAndLettersWithoutEntriesDrawAsTheBlankLetter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     console_.line(0, 0, 319, 199, {.colour = 1, .shape = console::graphics::LineShape::filled_box});
-    draw_block_text(console_, letters, {.text = " !a\x01~", .x = 0, .y = 0, .step = 16, .mode = c.mode, .sound_flag = 0});
+    draw_block_text(console_, letters,
+                    {.text = " !a\x01~", .x = 0, .y = 0, .step = 16, .mode = c.mode, .sound_flag = 0});
     for (int y = 0; y < 14; ++y)
       for (int x = 0; x < 80; ++x) ASSERT_EQ(pixel(x, y), c.square) << x << "," << y;
     EXPECT_EQ(pixel(80, 0), 1);

@@ -155,8 +155,22 @@ TEST_F(DiagramsTest, MomentumVectorsWithBarsLinesArrowheadsAndLabels) {
   for (int y = 127; y <= 139; ++y) EXPECT_EQ(pixel(66, y) & pixel(67, y), 3) << y;
   for (int x = 225; x <= 264; ++x) EXPECT_EQ(pixel(x, 108) & pixel(x, 109), 3) << x;
   // Arrowhead corners.
-  for (auto [x, y] : {std::pair{90, 45}, {90, 38}, {69, 56}, {64, 56}, {93, 54}, {90, 57}, {90, 146}, {69, 129},
-                      {92, 133}, {87, 131}, {265, 112}, {265, 105}, {224, 114}, {219, 114}, {267, 115}, {263, 119}}) {
+  for (auto [x, y] : {std::pair{90, 45},
+                      {90, 38},
+                      {69, 56},
+                      {64, 56},
+                      {93, 54},
+                      {90, 57},
+                      {90, 146},
+                      {69, 129},
+                      {92, 133},
+                      {87, 131},
+                      {265, 112},
+                      {265, 105},
+                      {224, 114},
+                      {219, 114},
+                      {267, 115},
+                      {263, 119}}) {
     EXPECT_EQ(pixel(x, y), 3) << x << "," << y;
   }
   // Resultants: the two parallel lines at their far ends.
@@ -168,7 +182,7 @@ TEST_F(DiagramsTest, MomentumVectorsWithBarsLinesArrowheadsAndLabels) {
   struct Label {
     int row, column;
     std::string text;
-  } const labels[] = {{4, 12, "P1x"}, {8, 6, "P1y"},  {8, 13, "P1"},  {18, 13, "P2x"}, {15, 6, "P2y"},
+  } const labels[] = {{4, 12, "P1x"}, {8, 6, "P1y"},   {8, 13, "P1"},   {18, 13, "P2x"}, {15, 6, "P2y"},
                       {15, 13, "P2"}, {12, 30, "Ptx"}, {16, 27, "Pty"}, {16, 32, "Pt"}};
   for (const Label& label : labels) {
     EXPECT_EQ(text(label.row, label.column, static_cast<int>(label.text.size())), label.text) << label.text;
