@@ -13,7 +13,8 @@ struct FullScreen {
       console.colour((row % 15) + 1 + (row % 3 == 0 ? 16 : 0), row % 8);
       console.locate(row, 1);
       std::string text(80, ' ');
-      for (int column = 0; column < 80; ++column) text[static_cast<std::size_t>(column)] = static_cast<char>(32 + (row * 80 + column) % 200);
+      for (int column = 0; column < 80; ++column)
+        text[static_cast<std::size_t>(column)] = static_cast<char>(32 + (row * 80 + column) % 200);
       console.print(text.substr(0, 79));
     }
   }
@@ -38,8 +39,7 @@ void BM_ComposeGraphicsFrame(benchmark::State& state) {
   console::Console console(backend);
   console.screen(static_cast<int>(state.range(0)));
   for (int i = 0; i < 200; ++i) {
-    console.line(0, static_cast<float>(i), 319, static_cast<float>(199 - i),
-                 console::graphics::LineOptions{i % 4});
+    console.line(0, static_cast<float>(i), 319, static_cast<float>(199 - i), console::graphics::LineOptions{i % 4});
   }
   console.print("SEPTET");
   console::Frame frame;

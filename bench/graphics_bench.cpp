@@ -43,8 +43,8 @@ void PaintSerpentineFullScreen(benchmark::State& state) {
   Bitmap bitmap = screen_for(ScreenMode::ega_640x350);
   Painter painter(bitmap, ScreenMode::ega_640x350);
   for (int y = 2; y < 350; y += 4) {
-    painter.line(y % 8 == 2 ? 0 : 2, static_cast<float>(y), y % 8 == 2 ? 637 : 639,
-                 static_cast<float>(y), {.colour = 15});
+    painter.line(y % 8 == 2 ? 0 : 2, static_cast<float>(y), y % 8 == 2 ? 637 : 639, static_cast<float>(y),
+                 {.colour = 15});
   }
   int colour = 1;
   for (auto _ : state) {

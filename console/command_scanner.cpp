@@ -10,8 +10,7 @@ namespace console {
 namespace {
 
 char upper(char character) {
-  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A')
-                                              : character;
+  return character >= 'a' && character <= 'z' ? static_cast<char>(character - 'a' + 'A') : character;
 }
 
 bool is_blank(char character) {
@@ -22,8 +21,7 @@ bool is_digit(char character) { return character >= '0' && character <= '9'; }
 
 bool same_name(std::string_view a, std::string_view b) {
   return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return upper(x) == upper(y); });
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return upper(x) == upper(y); });
 }
 
 // A text as shown in a message: cut short when it is longer than `longest`.
@@ -108,21 +106,18 @@ std::optional<CommandNumber> CommandScanner::number(Sign sign) {
 CommandNumber CommandScanner::variable_reference() {
   const std::size_t start = position_;  // at the "="
   const std::size_t end = text_.find(';', start + 1);
-  const std::string_view name = end == std::string_view::npos
-                                     ? std::string_view{}
-                                     : trimmed(text_.substr(start + 1, end - start - 1));
+  const std::string_view name =
+      end == std::string_view::npos ? std::string_view{} : trimmed(text_.substr(start + 1, end - start - 1));
   if (name.empty()) fail_at("= must be followed by a variable name and ;", start);
-  const auto found =
-      std::find_if(variables_.begin(), variables_.end(),
-                   [name](const StringVariable& variable) { return same_name(variable.name, name); });
+  const auto found = std::find_if(variables_.begin(), variables_.end(),
+                                  [name](const StringVariable& variable) { return same_name(variable.name, name); });
   if (found == variables_.end()) fail_at("unknown variable \"" + shortened(name, 40) + "\"", start);
   if (!std::isfinite(found->value)) {
     fail_at("variable \"" + shortened(name, 40) + "\" is not a finite number", start);
   }
   position_ = end + 1;
   CommandNumber number;
-  const double held = std::clamp(found->value, -static_cast<double>(number_limit),
-                                 static_cast<double>(number_limit));
+  const double held = std::clamp(found->value, -static_cast<double>(number_limit), static_cast<double>(number_limit));
   number.value = static_cast<long long>(std::round(held));  // halves away from zero
   number.typed = text_.substr(start, position_ - start);
   number.variable = found->value;
@@ -139,8 +134,7 @@ void CommandScanner::fail(std::string_view problem) const { fail_at(problem, com
 
 void CommandScanner::fail_here(std::string_view problem) const { fail_at(problem, position_); }
 
-void CommandScanner::fail_outside(std::string_view command, const CommandNumber& number,
-                                  std::string_view range) const {
+void CommandScanner::fail_outside(std::string_view command, const CommandNumber& number, std::string_view range) const {
   fail(std::string(command) + " " + number.shown() + " is outside " + std::string(range));
 }
 
@@ -153,9 +147,8 @@ void CommandScanner::fail_unknown_command() const {
 }
 
 void CommandScanner::fail_at(std::string_view problem, std::size_t position) const {
-  std::string message = "Illegal function call: " + std::string(language_) + " \"" +
-                        shortened(text_, 80) + "\": " + std::string(problem) + " at character " +
-                        std::to_string(position + 1);
+  std::string message = "Illegal function call: " + std::string(language_) + " \"" + shortened(text_, 80) +
+                        "\": " + std::string(problem) + " at character " + std::to_string(position + 1);
   // One line whatever the string holds.
   for (char& character : message) {
     const auto code = static_cast<unsigned char>(character);

@@ -26,7 +26,7 @@ namespace console {
 struct StringVariable {
   constexpr StringVariable() = default;
   template <typename Number>
-    requires std::is_arithmetic_v<Number>
+  requires std::is_arithmetic_v<Number>
   constexpr StringVariable(std::string_view variable_name, Number variable_value)
       : name(variable_name), value(static_cast<double>(variable_value)) {}
 
@@ -56,8 +56,7 @@ class CommandScanner {
   static constexpr long long number_limit = 1'000'000'000;
 
   // `language` names the kind of string in messages ("music string").
-  CommandScanner(std::string_view language, std::string_view text,
-                 std::span<const StringVariable> variables = {});
+  CommandScanner(std::string_view language, std::string_view text, std::span<const StringVariable> variables = {});
 
   // The next command letter, upper-cased, after blanks and semicolons; empty at the end.
   std::optional<char> next_command();
@@ -82,8 +81,7 @@ class CommandScanner {
   // Fails at the current position (what is missing is missing here).
   [[noreturn]] void fail_here(std::string_view problem) const;
   // "T 300 is outside 32-255" at the current command.
-  [[noreturn]] void fail_outside(std::string_view command, const CommandNumber& number,
-                                 std::string_view range) const;
+  [[noreturn]] void fail_outside(std::string_view command, const CommandNumber& number, std::string_view range) const;
   // "unknown command 'Z'" for the current command.
   [[noreturn]] void fail_unknown_command() const;
 

@@ -89,8 +89,7 @@ void Console::key_text(int key, std::string_view text) {
   operation([&] { screen_.set_key_text(key, text); });
 }
 
-void Console::colour(std::optional<int> foreground, std::optional<int> background,
-                     std::optional<int> border) {
+void Console::colour(std::optional<int> foreground, std::optional<int> background, std::optional<int> border) {
   operation([&] {
     if (graphics_ && graphics_->mode() == graphics::ScreenMode::colour_320x200) {
       // In 320x200 the colour statement is the background and the colour set.
@@ -199,10 +198,12 @@ std::string Console::input_line(std::string_view prompt, bool question_mark) {
   return operation([&] {
     screen_.print_item(prompt);
     if (question_mark) screen_.put_text("? ");
-    return LineEditor(screen_, [this] {
-             wait_for_keys();
-             return apply_caps_lock(*keys_.pop(), bios_.caps_lock());
-           }).edit();
+    return LineEditor(screen_,
+                      [this] {
+                        wait_for_keys();
+                        return apply_caps_lock(*keys_.pop(), bios_.caps_lock());
+                      })
+        .edit();
   });
 }
 

@@ -28,12 +28,12 @@
 #include "console/files.h"
 #include "console/graphics/block_image.h"
 #include "console/graphics/painter.h"
-#include "console/sound/music_string.h"
-#include "console/sound/sound_queue.h"
 #include "console/keyboard.h"
 #include "console/number_text.h"
 #include "console/random.h"
 #include "console/runtime_error.h"
+#include "console/sound/music_string.h"
+#include "console/sound/sound_queue.h"
 #include "console/text_screen.h"
 
 namespace console {

@@ -42,7 +42,7 @@ struct Files::OpenFile {
   FileMode mode;
   std::FILE* handle = nullptr;
   int record_length = 128;
-  std::string record;             // the buffer of the last record read
+  std::string record;  // the buffer of the last record read
   std::size_t record_position = 0;
   bool write_failed = false;
 
@@ -79,7 +79,8 @@ std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
     if (is_bare_name(name)) {
       for (const auto& directory : data_directories_) places += ", " + directory.string();
     }
-    throw RuntimeError(ErrorCode::file_not_found, "File not found: " + std::string(name) + " (looked in " + places + ")");
+    throw RuntimeError(ErrorCode::file_not_found,
+                       "File not found: " + std::string(name) + " (looked in " + places + ")");
   }
   errno = 0;
   std::FILE* handle = file_system_.open(path, "rb");
@@ -134,12 +135,8 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
 
   errno = 0;
   switch (mode) {
-    case FileMode::output:
-      open_file->handle = file_system_.open(in_working_directory(name), "wb");
-      break;
-    case FileMode::append:
-      open_file->handle = file_system_.open(in_working_directory(name), "ab");
-      break;
+    case FileMode::output: open_file->handle = file_system_.open(in_working_directory(name), "wb"); break;
+    case FileMode::append: open_file->handle = file_system_.open(in_working_directory(name), "ab"); break;
     case FileMode::input: {
       const auto path = locate_for_reading(name);
       if (!file_system_.exists(path)) {
@@ -168,8 +165,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
     }
   }
   if (!open_file->handle) {
-    throw RuntimeError(ErrorCode::path_file_access_error,
-                       "Cannot open file " + std::string(name) + describe_errno());
+    throw RuntimeError(ErrorCode::path_file_access_error, "Cannot open file " + std::string(name) + describe_errno());
   }
   open_files_[number] = std::move(open_file);
 }
@@ -324,12 +320,13 @@ std::string Files::read_bytes(int number, int count) {
     throw RuntimeError(ErrorCode::bad_file_number, "Bad file number: file " + std::to_string(number) + " is not open");
   }
   OpenFile& open_file = *found->second;
-  if (count < 0) throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: read of " + std::to_string(count) + " bytes");
+  if (count < 0)
+    throw RuntimeError(ErrorCode::illegal_function_call,
+                       "Illegal function call: read of " + std::to_string(count) + " bytes");
   if (open_file.mode == FileMode::random) {
     const std::size_t wanted = static_cast<std::size_t>(count);
     if (open_file.record_position + wanted > open_file.record.size()) {
-      throw RuntimeError(ErrorCode::input_past_end,
-                         "Input past end of record in file " + open_file.name);
+      throw RuntimeError(ErrorCode::input_past_end, "Input past end of record in file " + open_file.name);
     }
     std::string bytes = open_file.record.substr(open_file.record_position, wanted);
     open_file.record_position += wanted;

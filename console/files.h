@@ -36,8 +36,7 @@ FileSystem& real_file_system();
 
 class Files {
  public:
-  explicit Files(FileSystem& file_system = real_file_system(),
-                 std::filesystem::path working_directory = {});
+  explicit Files(FileSystem& file_system = real_file_system(), std::filesystem::path working_directory = {});
   ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;

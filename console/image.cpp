@@ -20,8 +20,7 @@ void render_shown(const Frame& frame, Image& out, int width, int height) {
   // Column lookup once per frame keeps the inner loop to a copy.
   std::vector<int> source_x(static_cast<std::size_t>(area_width));
   for (int x = 0; x < area_width; ++x) {
-    source_x[static_cast<std::size_t>(x)] =
-        static_cast<int>(static_cast<long long>(x) * source.width / area_width);
+    source_x[static_cast<std::size_t>(x)] = static_cast<int>(static_cast<long long>(x) * source.width / area_width);
   }
   for (int y = 0; y < area_height; ++y) {
     const int sy = static_cast<int>(static_cast<long long>(y) * source.height / area_height);
@@ -72,8 +71,7 @@ bool write_png(const Image& image, const std::string& path, std::string& error) 
   }
   png_init_io(png, file.get());
   png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {

@@ -44,8 +44,12 @@ std::string LineEditor::edit() {
     const Key key = read_key_();
     if (key.extended()) {
       switch (key.scan_code) {
-        case keys::scan_left: if (position > 0) --position; break;
-        case keys::scan_right: if (position < buffer.size()) ++position; break;
+        case keys::scan_left:
+          if (position > 0) --position;
+          break;
+        case keys::scan_right:
+          if (position < buffer.size()) ++position;
+          break;
         case keys::scan_home: position = 0; break;
         case keys::scan_end: position = buffer.size(); break;
         case keys::scan_delete:

@@ -17,8 +17,7 @@ class LineEditor {
  public:
   static constexpr std::size_t longest_line = 254;
 
-  LineEditor(TextScreen& screen, std::function<Key()> read_key)
-      : screen_(screen), read_key_(std::move(read_key)) {}
+  LineEditor(TextScreen& screen, std::function<Key()> read_key) : screen_(screen), read_key_(std::move(read_key)) {}
 
   // Edits one line from the cursor; returns it when Enter is typed, the cursor on the
   // next row.

@@ -39,8 +39,7 @@ struct RoundedDecimal {
 
 // Rounds a finite, positive value to `significant_digits`, halves away from zero, or
 // toward zero when asked.
-RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exact_precision,
-                               bool toward_zero) {
+RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exact_precision, bool toward_zero) {
   std::array<char, 832> buffer{};
   const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
                                      std::chars_format::scientific, exact_precision);
@@ -84,8 +83,8 @@ RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exa
 
 // Whether the decimal lies beyond `largest` (or beyond every double).
 bool beyond(const RoundedDecimal& rounded, double largest) {
-  std::string text = rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) + "e" +
-                     std::to_string(rounded.exponent);
+  std::string text =
+      rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) + "e" + std::to_string(rounded.exponent);
   double value = 0.0;
   const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
   return result.ec == std::errc::result_out_of_range || value > largest;
@@ -96,13 +95,12 @@ bool beyond(const RoundedDecimal& rounded, double largest) {
 // (1.797693134862316D+308 is beyond the largest double), so a value whose rounded form
 // lies beyond `largest` is rounded toward zero instead: every text reads back as a
 // finite number.
-std::string format_number(double value, int significant_digits, int exact_precision,
-                          char exponent_letter, double largest) {
+std::string format_number(double value, int significant_digits, int exact_precision, char exponent_letter,
+                          double largest) {
   if (value == 0.0) return " 0";  // also for negative zero, which the classic run-time lacked
 
   std::string text(1, std::signbit(value) ? '-' : ' ');
-  RoundedDecimal rounded =
-      round_to_digits(std::fabs(value), significant_digits, exact_precision, false);
+  RoundedDecimal rounded = round_to_digits(std::fabs(value), significant_digits, exact_precision, false);
   // Only values from 1E+38 up can lie beyond a largest value.
   if (rounded.exponent >= std::numeric_limits<float>::max_exponent10 && beyond(rounded, largest)) {
     rounded = round_to_digits(std::fabs(value), significant_digits, exact_precision, true);
@@ -215,8 +213,7 @@ class NumberScanner {
     for (;;) {
       const int digit = hex_digit_value(peek());
       if (digit < 0 || digit >= radix) break;
-      bits = (bits * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(digit)) &
-             0xFFFFu;
+      bits = (bits * static_cast<std::uint32_t>(radix) + static_cast<std::uint32_t>(digit)) & 0xFFFFu;
       number.found = true;
       advance();
     }
@@ -285,8 +282,7 @@ class NumberScanner {
     normalized.append(digits, 1);
     normalized.push_back('e');
     normalized.append(std::to_string(first_digit_exponent));
-    const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(),
-                                        number.value);
+    const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(), number.value);
     if (result.ec == std::errc::result_out_of_range) {
       number.value = first_digit_exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
     }
@@ -312,8 +308,8 @@ bool is_field_blank(char character) {
 std::string number_text(float value) {
   if (std::isnan(value)) return not_a_number_text;
   if (std::isinf(value)) value = std::copysign(std::numeric_limits<float>::max(), value);
-  return format_number(static_cast<double>(value), float_significant_digits,
-                       float_exact_precision, 'E', std::numeric_limits<float>::max());
+  return format_number(static_cast<double>(value), float_significant_digits, float_exact_precision, 'E',
+                       std::numeric_limits<float>::max());
 }
 
 std::string number_text_double(double value) {

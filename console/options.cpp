@@ -39,28 +39,43 @@ Options parse_options(const std::vector<std::string>& arguments) {
       if (attached) throw std::invalid_argument(argument + " takes no value");
       return true;
     };
-    if (argument == "--headless") options.headless = flag();
-    else if (argument == "--keys") options.keys = value();
-    else if (argument == "--keys-file") options.keys_file = value();
-    else if (argument == "--screen-text") options.screen_text_file = value();
-    else if (argument == "--screenshot") options.screenshot_file = value();
-    else if (argument == "--snapshots") options.snapshots_directory = value();
-    else if (argument == "--sound-log") options.sound_log_file = value();
-    else if (argument == "--native") options.native = flag();
-    else if (argument == "--mono") options.monochrome = flag();
-    else if (argument == "--scale") options.scale = parse_scale(value());
-    else if (argument == "--fullscreen") options.fullscreen = flag();
-    else if (argument == "--help" || argument == "-h") options.help = flag();
-    else if (argument == "--version") options.version = flag();
-    else if (argument.size() > 1 && argument[0] == '-') throw std::invalid_argument("unknown option " + argument);
-    else options.positional.push_back(argument);
+    if (argument == "--headless")
+      options.headless = flag();
+    else if (argument == "--keys")
+      options.keys = value();
+    else if (argument == "--keys-file")
+      options.keys_file = value();
+    else if (argument == "--screen-text")
+      options.screen_text_file = value();
+    else if (argument == "--screenshot")
+      options.screenshot_file = value();
+    else if (argument == "--snapshots")
+      options.snapshots_directory = value();
+    else if (argument == "--sound-log")
+      options.sound_log_file = value();
+    else if (argument == "--native")
+      options.native = flag();
+    else if (argument == "--mono")
+      options.monochrome = flag();
+    else if (argument == "--scale")
+      options.scale = parse_scale(value());
+    else if (argument == "--fullscreen")
+      options.fullscreen = flag();
+    else if (argument == "--help" || argument == "-h")
+      options.help = flag();
+    else if (argument == "--version")
+      options.version = flag();
+    else if (argument.size() > 1 && argument[0] == '-')
+      throw std::invalid_argument("unknown option " + argument);
+    else
+      options.positional.push_back(argument);
   }
   if (options.keys && options.keys_file) throw std::invalid_argument("--keys and --keys-file exclude each other");
   if (!options.headless) {
-    for (auto [given, name] : {std::pair{options.keys.has_value(), "--keys"},
-                               std::pair{options.keys_file.has_value(), "--keys-file"},
-                               std::pair{options.snapshots_directory.has_value(), "--snapshots"},
-                               std::pair{options.sound_log_file.has_value(), "--sound-log"}}) {
+    for (auto [given, name] :
+         {std::pair{options.keys.has_value(), "--keys"}, std::pair{options.keys_file.has_value(), "--keys-file"},
+          std::pair{options.snapshots_directory.has_value(), "--snapshots"},
+          std::pair{options.sound_log_file.has_value(), "--sound-log"}}) {
       if (given) throw std::invalid_argument(std::string(name) + " needs --headless");
     }
   }
@@ -83,8 +98,7 @@ std::string usage_text(const std::string& program_name, bool takes_program_name,
     std::size_t width = 0;
     for (const Program& program : programs) width = std::max(width, program.name.size());
     for (const Program& program : programs) {
-      text += "    " + program.name + std::string(width - program.name.size() + 2, ' ') +
-              program.title + "\n";
+      text += "    " + program.name + std::string(width - program.name.size() + 2, ' ') + program.title + "\n";
     }
   }
   text +=

@@ -29,8 +29,7 @@ enum class ErrorCode : int {
 
 class RuntimeError : public std::runtime_error {
  public:
-  RuntimeError(ErrorCode code, const std::string& message)
-      : std::runtime_error(message), code_(code) {}
+  RuntimeError(ErrorCode code, const std::string& message) : std::runtime_error(message), code_(code) {}
   ErrorCode code() const { return code_; }
 
  private:

@@ -24,8 +24,7 @@ TextScreen::TextScreen() { set_width(80); }
 
 void TextScreen::set_width(int columns) {
   if (columns != 40 && columns != 80) {
-    throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: width " + std::to_string(columns));
+    throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: width " + std::to_string(columns));
   }
   columns_ = columns;
   cells_.assign(static_cast<std::size_t>(rows * columns_), Cell{' ', attribute()});
@@ -34,9 +33,8 @@ void TextScreen::set_width(int columns) {
 
 void TextScreen::set_colours(int foreground, int background) {
   if (foreground < 0 || foreground > 31 || background < 0) {
-    throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: colour " + std::to_string(foreground) + "," +
-                           std::to_string(background));
+    throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: colour " + std::to_string(foreground) +
+                                                             "," + std::to_string(background));
   }
   foreground_ = foreground;
   background_ = background % 8;
@@ -69,8 +67,7 @@ void TextScreen::move_cursor(int row, int column) {
   const int last_row = key_line_shown_ ? rows - 1 : rows;
   if (row < 1 || row > last_row || column < 1 || column > columns_) {
     throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: locate " + std::to_string(row) + "," +
-                           std::to_string(column));
+                       "Illegal function call: locate " + std::to_string(row) + "," + std::to_string(column));
   }
   row_ = row;
   column_ = column;
@@ -124,15 +121,9 @@ void TextScreen::put_character(std::uint8_t character) {
       if (bell_) bell_();
       return;
     case carriage_return:
-    case line_feed:
-      line_end();
-      return;
-    case home_character:
-      move_cursor(1, 1);
-      return;
-    case clear_character:
-      clear();
-      return;
+    case line_feed: line_end(); return;
+    case home_character: move_cursor(1, 1); return;
+    case clear_character: clear(); return;
     case tab_character: {
       resolve_pending_wrap();
       const int next_stop = ((column_ - 1) / 8 + 1) * 8 + 1;
@@ -170,8 +161,7 @@ void TextScreen::put_character(std::uint8_t character) {
       if (row_ < scroll_bottom) ++row_;
       touch();
       return;
-    default:
-      break;
+    default: break;
   }
   resolve_pending_wrap();
   set_cell(row_, column_, Cell{character, attribute()});
@@ -187,8 +177,7 @@ void TextScreen::put_text(std::string_view text) {
 }
 
 void TextScreen::print_item(std::string_view item) {
-  if (!pending_wrap_ && column_ > 1 &&
-      column_ - 1 + static_cast<int>(item.size()) > columns_) {
+  if (!pending_wrap_ && column_ > 1 && column_ - 1 + static_cast<int>(item.size()) > columns_) {
     line_end();
   }
   put_text(item);
@@ -219,8 +208,7 @@ void TextScreen::set_key_line(bool shown) {
 
 void TextScreen::set_key_text(int key, std::string_view text) {
   if (key < 1 || key > 10) {
-    throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: key " + std::to_string(key));
+    throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: key " + std::to_string(key));
   }
   key_texts_[static_cast<std::size_t>(key - 1)] = std::string(text.substr(0, 15));
   if (key_line_shown_) draw_key_line();

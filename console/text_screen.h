@@ -50,7 +50,10 @@ class TextScreen {
   int foreground() const { return foreground_; }
   int background() const { return background_; }
   std::uint8_t attribute() const;
-  void set_border(int border) { border_ = border; touch(); }
+  void set_border(int border) {
+    border_ = border;
+    touch();
+  }
   int border() const { return border_; }
 
   // Blanks every row in the current background and homes the cursor. Row 25 is kept
@@ -65,7 +68,10 @@ class TextScreen {
   bool pending_wrap() const { return pending_wrap_; }
   void move_cursor(int row, int column);
   bool cursor_shown() const { return cursor_shown_; }
-  void show_cursor(bool shown) { cursor_shown_ = shown; touch(); }
+  void show_cursor(bool shown) {
+    cursor_shown_ = shown;
+    touch();
+  }
 
   // One printed item with the item-fits rule, no line end.
   void print_item(std::string_view item);

@@ -11,8 +11,7 @@ constexpr int monochrome_display = 0x30;
 bool is_digit(unsigned char character) { return character >= '0' && character <= '9'; }
 
 bool is_significant(unsigned char character) {
-  return is_digit(character) || (character >= 'a' && character <= 'z') ||
-         (character >= 'A' && character <= 'Z');
+  return is_digit(character) || (character >= 'a' && character <= 'z') || (character >= 'A' && character <= 'Z');
 }
 
 }  // namespace
@@ -59,9 +58,7 @@ char capitalised(char character) {
   return code >= 91 ? static_cast<char>(code - 32) : character;
 }
 
-bool is_separator(char character) {
-  return std::string_view("-/ ()QZ").find(character) != std::string_view::npos;
-}
+bool is_separator(char character) { return std::string_view("-/ ()QZ").find(character) != std::string_view::npos; }
 
 int key_digit_of_letter(char letter) {
   const KeypadTable& table = keypad_table();
@@ -95,8 +92,7 @@ Translation translate(std::string_view typed_text) {
 }
 
 bool can_list(std::string_view numeric_form) {
-  return !numeric_form.empty() &&
-         numeric_form.size() <= static_cast<std::size_t>(maximum_listing_length);
+  return !numeric_form.empty() && numeric_form.size() <= static_cast<std::size_t>(maximum_listing_length);
 }
 
 PageGeometry page_geometry(int length) {

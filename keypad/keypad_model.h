@@ -43,9 +43,9 @@ struct ColourSet {
 ColourSet colour_set_for(int display_kind);
 
 // The fixed colours of the screens, whatever the display.
-inline constexpr int digit_label_colour = 5;   // "POSSIBLE LETTERS: " and the title
+inline constexpr int digit_label_colour = 5;  // "POSSIBLE LETTERS: " and the title
 inline constexpr int digit_letters_colour = 4;
-inline constexpr int letter_colour = 2;        // a letter line's letter and "NUMERIC: "
+inline constexpr int letter_colour = 2;  // a letter line's letter and "NUMERIC: "
 inline constexpr int credits_colour = 4;
 inline constexpr int credits_second_colour = 6;
 

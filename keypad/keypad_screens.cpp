@@ -44,12 +44,9 @@ struct CreditsLine {
 
 // Rows 9 to 20 of the title screen, centred.
 constexpr CreditsLine title_credits[] = {
-    {9, credits_colour, "TELEPHONE LETTERS"},
-    {11, credits_second_colour, "DIGITS TO LETTERS,"},
-    {12, credits_second_colour, "LETTERS TO DIGITS,"},
-    {13, credits_second_colour, "AND EVERY COMBINATION"},
-    {14, credits_second_colour, "A NUMBER CAN SPELL"},
-    {18, credits_colour, "ONE OF THE SEVEN PROGRAMS"},
+    {9, credits_colour, "TELEPHONE LETTERS"},          {11, credits_second_colour, "DIGITS TO LETTERS,"},
+    {12, credits_second_colour, "LETTERS TO DIGITS,"}, {13, credits_second_colour, "AND EVERY COMBINATION"},
+    {14, credits_second_colour, "A NUMBER CAN SPELL"}, {18, credits_colour, "ONE OF THE SEVEN PROGRAMS"},
     {20, credits_colour, "OF THE SEPTET COLLECTION"},
 };
 
@@ -76,8 +73,7 @@ class Dialogue {
   void list_combinations(const std::string& numeric_form);
   void open_page(const PageGeometry& geometry);
   // Shows combination `number`; returns the page prompt's key when the page is full.
-  std::uint8_t show_combination(std::int64_t number, const std::string& combination,
-                                const PageGeometry& geometry);
+  std::uint8_t show_combination(std::int64_t number, const std::string& combination, const PageGeometry& geometry);
   std::uint8_t run_page_prompt();
   char read_yes_no();
 
@@ -230,8 +226,7 @@ void Dialogue::open_page(const PageGeometry& geometry) {
 
 std::uint8_t Dialogue::show_combination(std::int64_t number, const std::string& combination,
                                         const PageGeometry& geometry) {
-  const PagePosition position =
-      combination_position(number, static_cast<int>(combination.size()), geometry);
+  const PagePosition position = combination_position(number, static_cast<int>(combination.size()), geometry);
   console_.locate(position.row, position.column);
   console_.print(combination);
   if (!position.fills_page) return 0;
@@ -254,10 +249,8 @@ char Dialogue::read_yes_no() {
       case 'Y':
       case 'y':
       case 'N':
-      case 'n':
-        return static_cast<char>(key.character);
-      default:
-        break;
+      case 'n': return static_cast<char>(key.character);
+      default: break;
     }
   }
 }

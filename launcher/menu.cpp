@@ -12,7 +12,8 @@ constexpr int first_row = 6;
 constexpr int entry_column = 2;
 constexpr int entry_width = 78;
 // A description longer than this goes on onto the row below the entry.
-constexpr std::size_t description_width = 63;
+constexpr std::size_t name_width = 12;
+constexpr std::size_t description_width = entry_width - 4 - name_width;
 
 // The menu's colours: bright on blue on a colour display, grey on black on a
 // monochrome one, the chosen entry inverse on both.
@@ -42,7 +43,7 @@ void draw_entry(console::Console& console, const Scheme& scheme, const console::
   } else {
     console.colour(scheme.text, scheme.background);
   }
-  const std::string head = " " + std::to_string(index + 1) + "  " + padded(program.name, 11);
+  const std::string head = " " + std::to_string(index + 1) + "  " + padded(program.name, name_width);
   std::string description = program.title;
   std::string rest;
   if (description.size() > description_width) {
@@ -52,11 +53,11 @@ void draw_entry(console::Console& console, const Scheme& scheme, const console::
     description.resize(cut);
   }
   console.print(padded(head + description, entry_width));
-  console.colour(scheme.text, scheme.background);
   if (!rest.empty()) {
     console.locate(first_row + index * 2 + 1, entry_column);
     console.print(padded(std::string(head.size(), ' ') + rest, entry_width));
   }
+  console.colour(scheme.text, scheme.background);
 }
 
 void draw_menu(console::Console& console, const Scheme& scheme, std::span<const console::Program> programs,

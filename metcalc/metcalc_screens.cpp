@@ -164,8 +164,7 @@ struct NumberEntry {
 };
 
 Prompt temperature_in_fahrenheit_prompt() {
-  return {{1, std::string(temperature_equals)},
-          {in_fahrenheit_column, join({"IN ", fahrenheit, " = "})}};
+  return {{1, std::string(temperature_equals)}, {in_fahrenheit_column, join({"IN ", fahrenheit, " = "})}};
 }
 
 // A text on a table row: it starts at `column` when there is room.
@@ -237,8 +236,7 @@ class Dialogue {
   ColourScheme scheme_;
 };
 
-void Dialogue::print_at(int row, int column, int foreground, int background,
-                        std::string_view text) {
+void Dialogue::print_at(int row, int column, int foreground, int background, std::string_view text) {
   console_.locate(row, column);
   console_.colour(foreground, background);
   console_.print(text);
@@ -323,23 +321,12 @@ void Dialogue::convert(int choice) {
   switch (choice) {
     case fahrenheit_choice:
     case celsius_choice:
-    case kelvin_choice:
-      temperature_conversion(choice);
-      break;
-    case heat_index_choice:
-      heat_index_conversion();
-      break;
-    case wind_chill_choice:
-      wind_chill_conversion();
-      break;
-    case wind_speed_choice:
-      speed_conversion();
-      break;
-    case pressure_choice:
-      pressure_conversion();
-      break;
-    default:
-      break;
+    case kelvin_choice: temperature_conversion(choice); break;
+    case heat_index_choice: heat_index_conversion(); break;
+    case wind_chill_choice: wind_chill_conversion(); break;
+    case wind_speed_choice: speed_conversion(); break;
+    case pressure_choice: pressure_conversion(); break;
+    default: break;
   }
 }
 
@@ -356,27 +343,26 @@ void Dialogue::temperature_conversion(int choice) {
   };
   const Scale& scale = scales[choice - fahrenheit_choice];
   heading(scale.name, light_cyan);
-  const float entered = read_number(
-      {temperature_input_row, {{1, std::string(temperature_equals)}}, "", scale.accepts});
+  const float entered = read_number({temperature_input_row, {{1, std::string(temperature_equals)}}, "", scale.accepts});
   temperature_table(scale.convert(entered));
 }
 
 void Dialogue::heat_index_conversion() {
   heading(heat_index, bright_white);
-  const float temperature = read_number(
-      {first_input_row, temperature_in_fahrenheit_prompt(), "", acceptsHeatIndexTemperature});
-  const float humidity = read_number(
-      {second_input_row, {{1, "PERCENT RELATIVE HUMIDITY = "}}, "", acceptsHeatIndexHumidity});
+  const float temperature =
+      read_number({first_input_row, temperature_in_fahrenheit_prompt(), "", acceptsHeatIndexTemperature});
+  const float humidity =
+      read_number({second_input_row, {{1, "PERCENT RELATIVE HUMIDITY = "}}, "", acceptsHeatIndexHumidity});
   temperature_table(temperaturesFromFahrenheit(heatIndexFahrenheit(temperature, humidity)),
                     join({"        HEAT INDEX ", temperature_equals, blank_text(7)}));
 }
 
 void Dialogue::wind_chill_conversion() {
   heading(wind_chill, bright_white);
-  const float temperature = read_number(
-      {first_input_row, temperature_in_fahrenheit_prompt(), "", acceptsWindChillTemperature});
-  const float speed = read_number(
-      {second_input_row, {{1, join({wind_speed, " IN MPH = "})}}, "", acceptsWindChillSpeed});
+  const float temperature =
+      read_number({first_input_row, temperature_in_fahrenheit_prompt(), "", acceptsWindChillTemperature});
+  const float speed =
+      read_number({second_input_row, {{1, join({wind_speed, " IN MPH = "})}}, "", acceptsWindChillSpeed});
   temperature_table(temperaturesFromFahrenheit(windChillFahrenheit(temperature, speed)),
                     join({"  ", wind_chill, " EFFECTIVE ", temperature_equals, "   "}));
 }
@@ -411,8 +397,7 @@ void Dialogue::speed_conversion() {
   };
   const Unit& chosen = units[unit - 1];
   heading(chosen.name, bright_white);
-  const float entered =
-      read_number({first_input_row, {{1, join({wind_speed, " ="})}}, " ", acceptsWindSpeed});
+  const float entered = read_number({first_input_row, {{1, join({wind_speed, " ="})}}, " ", acceptsWindSpeed});
   speed_table(chosen.convert(entered));
 }
 
@@ -422,8 +407,7 @@ void Dialogue::pressure_conversion() {
   print_at(3, 8, light_cyan, black, join({select_text, conversion, from_menu}));
   print_at(5, 1, yellow, black, join({"1  ", millibars, to_text, inches_mercury}));
   print_at(7, 1, yellow, black, join({"2  ", inches_mercury, to_text, millibars}));
-  print_at(pressure_menu_prompt_row, pressure_menu_prompt_column, light_red, black,
-           join({select_text, " "}));
+  print_at(pressure_menu_prompt_row, pressure_menu_prompt_column, light_red, black, join({select_text, " "}));
   int unit = 0;
   while (unit == 0) {
     const std::uint8_t key = console_.read_key().character;
@@ -435,8 +419,7 @@ void Dialogue::pressure_conversion() {
   }
 
   const bool from_millibars = unit == 1;
-  heading(from_millibars ? join({millibars, to_text, inches_mercury})
-                         : join({inches_mercury, to_text, millibars}),
+  heading(from_millibars ? join({millibars, to_text, inches_mercury}) : join({inches_mercury, to_text, millibars}),
           bright_white);
   const float entered = read_number({first_input_row,
                                      {{1, join({atmospheric_pressure, " ="})}},
@@ -466,12 +449,10 @@ void Dialogue::temperature_table(const TemperatureSet& temperatures, std::string
     print_row(scheme_.frame, std::string(header));
   }
   print_row(scheme_.frame, blank_row);
-  print_row(scheme_.heading, laid_out_row({{4, std::string(degrees)},
-                                           {17, std::string(degrees)},
-                                           {30, std::string(degrees)}}));
-  print_row(scheme_.heading, laid_out_row({{4, std::string(fahrenheit)},
-                                           {17, std::string(celsius)},
-                                           {30, std::string(kelvin)}}));
+  print_row(scheme_.heading,
+            laid_out_row({{4, std::string(degrees)}, {17, std::string(degrees)}, {30, std::string(degrees)}}));
+  print_row(scheme_.heading,
+            laid_out_row({{4, std::string(fahrenheit)}, {17, std::string(celsius)}, {30, std::string(kelvin)}}));
   print_row(scheme_.heading, blank_row);
   print_row(scheme_.value, laid_out_row({{3, formatReading(temperatures.fahrenheit)},
                                          {16, formatReading(temperatures.celsius)},
@@ -484,11 +465,9 @@ void Dialogue::speed_table(const SpeedSet& speeds) {
   console_.clear();
   const std::string blank_row = blank_text(screen_columns);
   print_row(scheme_.heading, blank_row);
-  print_row(scheme_.heading, laid_out_row({{2, std::string(miles)},
-                                           {16, std::string(kilometers)},
-                                           {32, std::string(knots)}}));
   print_row(scheme_.heading,
-            laid_out_row({{1, std::string(per_hour)}, {15, std::string(per_hour)}}));
+            laid_out_row({{2, std::string(miles)}, {16, std::string(kilometers)}, {32, std::string(knots)}}));
+  print_row(scheme_.heading, laid_out_row({{1, std::string(per_hour)}, {15, std::string(per_hour)}}));
   print_row(scheme_.heading, blank_row);
   print_row(scheme_.value, laid_out_row({{1, formatReading(speeds.milesPerHour)},
                                          {15, formatReading(speeds.kilometersPerHour)},
@@ -501,11 +480,10 @@ void Dialogue::pressure_table(const PressureSet& pressures) {
   console_.clear();
   const std::string blank_row = blank_text(screen_columns);
   print_row(scheme_.heading, blank_row);
-  print_row(scheme_.heading,
-            laid_out_row({{2, std::string(millibars)}, {21, std::string(inches_mercury)}}));
+  print_row(scheme_.heading, laid_out_row({{2, std::string(millibars)}, {21, std::string(inches_mercury)}}));
   print_row(scheme_.heading, blank_row);
-  print_row(scheme_.value, laid_out_row({{1, formatReading(pressures.millibars)},
-                                         {20, formatReading(pressures.inchesOfMercury)}}));
+  print_row(scheme_.value,
+            laid_out_row({{1, formatReading(pressures.millibars)}, {20, formatReading(pressures.inchesOfMercury)}}));
   print_row(scheme_.value, blank_row);
   end_table(light_grey, 4);
 }

@@ -51,9 +51,7 @@ float multiplyInDouble(float value, double factor) {
   return static_cast<float>(product);
 }
 
-bool isWithin(float value, float lowest, float highest) {
-  return value >= lowest && value <= highest;
-}
+bool isWithin(float value, float lowest, float highest) { return value >= lowest && value <= highest; }
 
 }  // namespace
 
@@ -192,18 +190,15 @@ bool acceptsCelsius(float celsius) { return celsius >= lowestCelsiusInput; }
 bool acceptsKelvin(float kelvin) { return kelvin >= lowestKelvinInput; }
 
 bool acceptsHeatIndexTemperature(float fahrenheit) {
-  return isWithin(fahrenheit, lowestHeatIndexTemperatureFahrenheit,
-                  highestHeatIndexTemperatureFahrenheit);
+  return isWithin(fahrenheit, lowestHeatIndexTemperatureFahrenheit, highestHeatIndexTemperatureFahrenheit);
 }
 
 bool acceptsHeatIndexHumidity(float relativeHumidityPercent) {
-  return isWithin(relativeHumidityPercent, lowestHeatIndexHumidityPercent,
-                  highestHeatIndexHumidityPercent);
+  return isWithin(relativeHumidityPercent, lowestHeatIndexHumidityPercent, highestHeatIndexHumidityPercent);
 }
 
 bool acceptsWindChillTemperature(float fahrenheit) {
-  return isWithin(fahrenheit, lowestWindChillTemperatureFahrenheit,
-                  highestWindChillTemperatureFahrenheit);
+  return isWithin(fahrenheit, lowestWindChillTemperatureFahrenheit, highestWindChillTemperatureFahrenheit);
 }
 
 bool acceptsWindChillSpeed(float milesPerHour) {
@@ -212,9 +207,7 @@ bool acceptsWindChillSpeed(float milesPerHour) {
 
 bool acceptsWindSpeed(float speed) { return speed >= lowestWindSpeed; }
 
-bool acceptsMillibars(float millibars) {
-  return isWithin(millibars, lowestMillibars, highestMillibars);
-}
+bool acceptsMillibars(float millibars) { return isWithin(millibars, lowestMillibars, highestMillibars); }
 
 bool acceptsInchesOfMercury(float inchesOfMercury) {
   return isWithin(inchesOfMercury, lowestInchesOfMercury, highestInchesOfMercury);

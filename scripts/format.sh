@@ -8,7 +8,7 @@ if ! command -v clang-format >/dev/null; then
   echo "format: clang-format is missing: install the package clang-format" >&2
   exit 1
 fi
-mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.cpp.in')
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
 if [ "${1:-}" = "--check" ]; then
   clang-format --dry-run --Werror "${files[@]}"
 else

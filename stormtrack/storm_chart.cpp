@@ -31,61 +31,59 @@ constexpr int screen_bottom = 199;
 
 // The digit labels as 16-bit words: width in bits, height, the pixel rows (two bytes a
 // word, low byte first) and one spare word.
-constexpr std::int16_t label_100[] = {46, 7, 15, -4033, -4033, 63, 15600, 15600, 15, -784, -784, 15,
-                                      -781, -781, 15, 15615, 15615, 15, 15612, 15612, -3841, -4033,
-                                      -4033, 0};
-constexpr std::int16_t label_90[] = {30, 7, -16321, -4033, -3856, 15600, -3856, -784, -4033,
-                                     -781, -4096, 15615, -16381, 15612, 63, -4033, 0};
-constexpr std::int16_t label_80[] = {30, 7, -16321, -4033, -3856, 15600, -3856, -784, -16321,
-                                     -781, -3856, 15615, -3856, 15612, -16321, -4033, 0};
-constexpr std::int16_t label_70[] = {30, 7, -3841, -4033, -3856, 15600, -4096, -784, -16381,
-                                     -781, 15, 15615, 15, 15612, 15, -4033, 0};
-constexpr std::int16_t label_60[] = {30, 7, -16369, -4033, 60, 15600, 240, -784, -16129,
-                                     -781, -3856, 15615, -3856, 15612, -16321, -4033, 0};
-constexpr std::int16_t label_35[] = {30, 7, -16321, -3841, -3856, 240, -4096, -16129, -16369,
-                                     -4096, -4096, -4096, -3856, -3856, -16321, -16321, 0};
-constexpr std::int16_t label_30[] = {30, 7, -16321, -4033, -3856, 15600, -4096, -784, -16369,
-                                     -781, -4096, 15615, -3856, 15612, -16321, -4033, 0};
-constexpr std::int16_t label_25[] = {30, 7, -16321, -3841, -3856, 240, -4096, -16129, -16369,
-                                     -4096, 60, -4096, -3856, -3856, -3841, -16321, 0};
-constexpr std::int16_t label_20[] = {30, 7, -16321, -4033, -3856, 15600, -4096, -784, -16369,
-                                     -781, 60, 15615, -3856, 15612, -3841, -4033, 0};
-constexpr std::int16_t label_15[] = {30, 7, 15, -3841, 63, 240, 15, -16129, 15,
-                                     -4096, 15, -4096, 15, -3856, -3841, -16321, 0};
-constexpr std::int16_t label_10[] = {30, 7, 15, -4033, 63, 15600, 15, -784, 15,
-                                     -781, 15, 15615, 15, 15612, -3841, -4033, 0};
+constexpr std::int16_t label_100[] = {46,   7,    15, -4033, -4033, 63, 15600, 15600, 15,    -784,  -784,  15,
+                                      -781, -781, 15, 15615, 15615, 15, 15612, 15612, -3841, -4033, -4033, 0};
+constexpr std::int16_t label_90[] = {30,   7,     -16321, -4033,  -3856, 15600, -3856, -784, -4033,
+                                     -781, -4096, 15615,  -16381, 15612, 63,    -4033, 0};
+constexpr std::int16_t label_80[] = {30,   7,     -16321, -4033, -3856, 15600,  -3856, -784, -16321,
+                                     -781, -3856, 15615,  -3856, 15612, -16321, -4033, 0};
+constexpr std::int16_t label_70[] = {30,   7,  -3841, -4033, -3856, 15600, -4096, -784, -16381,
+                                     -781, 15, 15615, 15,    15612, 15,    -4033, 0};
+constexpr std::int16_t label_60[] = {30,   7,     -16369, -4033, 60,    15600,  240,   -784, -16129,
+                                     -781, -3856, 15615,  -3856, 15612, -16321, -4033, 0};
+constexpr std::int16_t label_35[] = {30,    7,     -16321, -3841, -3856, 240,    -4096,  -16129, -16369,
+                                     -4096, -4096, -4096,  -3856, -3856, -16321, -16321, 0};
+constexpr std::int16_t label_30[] = {30,   7,     -16321, -4033, -3856, 15600,  -4096, -784, -16369,
+                                     -781, -4096, 15615,  -3856, 15612, -16321, -4033, 0};
+constexpr std::int16_t label_25[] = {30,    7,  -16321, -3841, -3856, 240,   -4096,  -16129, -16369,
+                                     -4096, 60, -4096,  -3856, -3856, -3841, -16321, 0};
+constexpr std::int16_t label_20[] = {30,   7,  -16321, -4033, -3856, 15600, -4096, -784, -16369,
+                                     -781, 60, 15615,  -3856, 15612, -3841, -4033, 0};
+constexpr std::int16_t label_15[] = {30,    7,  15,    -3841, 63,    240,   15,     -16129, 15,
+                                     -4096, 15, -4096, 15,    -3856, -3841, -16321, 0};
+constexpr std::int16_t label_10[] = {30,   7,  15,    -4033, 63,    15600, 15,    -784, 15,
+                                     -781, 15, 15615, 15,    15612, -3841, -4033, 0};
 static_assert(std::size(label_100) == 24 && std::size(label_90) == 17);
 
 const std::span<const std::int16_t> label_table[StormChart::label_count] = {
-    label_100, label_90, label_80, label_70, label_60, label_35,
-    label_30,  label_25, label_20, label_15, label_10,
+    label_100, label_90, label_80, label_70, label_60, label_35, label_30, label_25, label_20, label_15, label_10,
 };
 enum LabelIndex { l100, l90, l80, l70, l60, l35, l30, l25, l20, l15, l10 };
 
 // The coasts, drawn from the last point in colour 3 until a C command says otherwise.
 constexpr std::string_view coast_strings[] = {
-    "F3D1G1F2G2L2M-20,+16M-2,+4L1M-6,+12D4M+4,+8M+4,+12D1F2G2M-2,+6",  // 1
-    "D1G2DGL4BM+4,-2L3UHM-5,-7LHUHU2H3U3EUEU3H2U3H5L2M-4,+2H3L2H1L9Gl4U3G3L9gr2DGF2gh2Lg2L5",  // 2
-    "M-6,-4g2M-11,-1m-4,+2h2gf2m-16,+13D10fd4",  // 3
-    "Gl2gD15F3M+11,+26 M+10,+2R8FR8e3r",  // 4
-    "e2M+2,-10U2M+15,-3F1R6M+2,+6G5D6G2M-2,+6",  // 5
-    "L2U4G2d3rD7G4D1M+4,+3r4efR8E2FR4F1R6M+4,+1R4F2G2F1D5",  // 6
-    "G3D9G2D4Fd4GF3D3F3DR3M+7,+2M+12,-4",  // 7
-    "c3F1D2f2dfdf3g2r2D2g3ldFD2 f5r2F12 R8 M+30,+12r4 M+12,-3 er3f  m+7,+3f12r6",  // 8
-    "M+14,+7M+7,+1e2r2f3dl2h2lgf14D5F4R3U3ef4D3F2D3 Br23e3h5",  // 9
-    "h3l7h5er9M+8,+6frum+5,-6R2U5M+5,-3R2E2R4M+12,-5F2D1l2Glg2fD2f",  // 10
-    "M+14,-1e2Uhl2u2R3F3R4F1D1R18F3M+19,-2d2l3d2M+10,+5M+9,+8",  // 11
-    "c3  BM-8,-14L5e2U2hR6dgD2L1G BM-4,-14U2 BM+3,-2U1 BM+2,-2U2 bm+10,+3u2 bm-8,-2U2",  // 12
-    "BU4h3gfdfeluh BM-3,-5U2 BM-2,-3U1r1 BM-3,-4U1 BU2U1 BH2U1 BG4h1 BL6L2 bu3r1",  // 13
-    "Bm-8,1G2L9eUeu2R4fR3F2",  // 14
+    "F3D1G1F2G2L2M-20,+16M-2,+4L1M-6,+12D4M+4,+8M+4,+12D1F2G2M-2,+6",                                  // 1
+    "D1G2DGL4BM+4,-2L3UHM-5,-7LHUHU2H3U3EUEU3H2U3H5L2M-4,+2H3L2H1L9Gl4U3G3L9gr2DGF2gh2Lg2L5",          // 2
+    "M-6,-4g2M-11,-1m-4,+2h2gf2m-16,+13D10fd4",                                                        // 3
+    "Gl2gD15F3M+11,+26 M+10,+2R8FR8e3r",                                                               // 4
+    "e2M+2,-10U2M+15,-3F1R6M+2,+6G5D6G2M-2,+6",                                                        // 5
+    "L2U4G2d3rD7G4D1M+4,+3r4efR8E2FR4F1R6M+4,+1R4F2G2F1D5",                                            // 6
+    "G3D9G2D4Fd4GF3D3F3DR3M+7,+2M+12,-4",                                                              // 7
+    "c3F1D2f2dfdf3g2r2D2g3ldFD2 f5r2F12 R8 M+30,+12r4 M+12,-3 er3f  m+7,+3f12r6",                      // 8
+    "M+14,+7M+7,+1e2r2f3dl2h2lgf14D5F4R3U3ef4D3F2D3 Br23e3h5",                                         // 9
+    "h3l7h5er9M+8,+6frum+5,-6R2U5M+5,-3R2E2R4M+12,-5F2D1l2Glg2fD2f",                                   // 10
+    "M+14,-1e2Uhl2u2R3F3R4F1D1R18F3M+19,-2d2l3d2M+10,+5M+9,+8",                                        // 11
+    "c3  BM-8,-14L5e2U2hR6dgD2L1G BM-4,-14U2 BM+3,-2U1 BM+2,-2U2 bm+10,+3u2 bm-8,-2U2",                // 12
+    "BU4h3gfdfeluh BM-3,-5U2 BM-2,-3U1r1 BM-3,-4U1 BU2U1 BH2U1 BG4h1 BL6L2 bu3r1",                     // 13
+    "Bm-8,1G2L9eUeu2R4fR3F2",                                                                          // 14
     "Bm-21,-5E2U2M-6,-2ueuL3H1L2M-11,-2g2H1L2hl3G2D1r3d2M+4,+5d2L12dfR13F4E3uR3E2R5Fe2f bm-28,-2lhl",  // 15
-    "Bm-31,+4Gl2d2R2F2R10EUL2m-9,-3 BM-28,-26UHLgGR3ul2",  // 16
-    "Bm-13,0E1R3U2eR2E2M+11,-2r4M+10,+2F2R6f2M+11,+7R3d2R4F2R4fdM-10,+3lH1L6M-11,+2",  // 17
-    "E4r2eu2h2M-7,-2H2uhM-10,-3Hr2uhL4M-10,+3gl2gdL6C3",  // 18
-    "BM+42,-13U2L1D2 BU4U3H3G1D2F3 BM+7,-13U2H2l BLbgL4",  // 19
-    "BM+13,+7f2dg BF2br4F3 Br7D bg3f",  // 20
-    "Bf7bdF2g2 bd6bf2eder be4bf2f2",  // 21
-    "f2M+14,+9D3fM+4,+7R3e2M+4,-5R8F3RF1M+5,+11 M+4,+11 M+9,+4r2",  // 22
+    "Bm-31,+4Gl2d2R2F2R10EUL2m-9,-3 BM-28,-26UHLgGR3ul2",                                              // 16
+    "Bm-13,0E1R3U2eR2E2M+11,-2r4M+10,+2F2R6f2M+11,+7R3d2R4F2R4fdM-10,+3lH1L6M-11,+2",                  // 17
+    "E4r2eu2h2M-7,-2H2uhM-10,-3Hr2uhL4M-10,+3gl2gdL6C3",                                               // 18
+    "BM+42,-13U2L1D2 BU4U3H3G1D2F3 BM+7,-13U2H2l BLbgL4",                                              // 19
+    "BM+13,+7f2dg BF2br4F3 Br7D bg3f",                                                                 // 20
+    "Bf7bdF2g2 bd6bf2eder be4bf2f2",                                                                   // 21
+    "f2M+14,+9D3fM+4,+7R3e2M+4,-5R8F3RF1M+5,+11 M+4,+11 M+9,+4r2",                                     // 22
 };
 static_assert(std::size(coast_strings) == 22);
 
@@ -95,8 +93,7 @@ struct Point {
 };
 
 // The land areas the coasts enclose, painted one after the other.
-constexpr Point land_seeds[] = {{220, 194}, {180, 100}, {234, 132}, {265, 134},
-                                {194, 134}, {300, 184}, {185, 83}};
+constexpr Point land_seeds[] = {{220, 194}, {180, 100}, {234, 132}, {265, 134}, {194, 134}, {300, 184}, {185, 83}};
 
 struct PlacedLabel {
   LabelIndex label;
@@ -104,9 +101,8 @@ struct PlacedLabel {
   float y;
 };
 constexpr PlacedLabel placed_labels[] = {
-    {l35, 304, 2},    {l30, 304, 38},   {l25, 304, 74},  {l20, 304, 110},
-    {l15, 304, 146},  {l10, 304, 182},  {l100, 34, 192}, {l90, 104, 192},
-    {l80, 170, 192},  {l70, 236, 192},  {l60, 302, 192},
+    {l35, 304, 2},   {l30, 304, 38},  {l25, 304, 74},  {l20, 304, 110}, {l15, 304, 146}, {l10, 304, 182},
+    {l100, 34, 192}, {l90, 104, 192}, {l80, 170, 192}, {l70, 236, 192}, {l60, 302, 192},
 };
 
 constexpr Point storm_centre = {290, 24};
@@ -142,18 +138,13 @@ void toggle(Console& console, float x, float y, const BlockImage& block) {
 
 }  // namespace
 
-float map_x(float degrees_west) {
-  return 705.0f - std::floor(degrees_west * 33.0f / 5.0f);
-}
+float map_x(float degrees_west) { return 705.0f - std::floor(degrees_west * 33.0f / 5.0f); }
 
-float map_y(float degrees_north) {
-  return 260.0f - std::floor(degrees_north * 36.0f / 5.0f);
-}
+float map_y(float degrees_north) { return 260.0f - std::floor(degrees_north * 36.0f / 5.0f); }
 
 StormChart::StormChart() {
   for (int index = 0; index < label_count; ++index) {
-    labels_[static_cast<std::size_t>(index)] =
-        BlockImage::from_words(label_table[index], bits_per_pixel);
+    labels_[static_cast<std::size_t>(index)] = BlockImage::from_words(label_table[index], bits_per_pixel);
   }
 }
 
@@ -200,10 +191,8 @@ void StormChart::build_map(Console& console) {
   // The storm symbol: a filled circle with two arcs, taken and wiped again.
   console.circle(storm_centre.x, storm_centre.y, storm_radius, CircleOptions{.colour = cyan});
   console.paint(storm_centre.x, storm_centre.y, cyan, cyan);
-  console.circle(286, 22, storm_radius,
-                 CircleOptions{.colour = cyan, .start_radians = 0.381f, .end_radians = 3.34f});
-  console.circle(294, 26, storm_radius,
-                 CircleOptions{.colour = cyan, .start_radians = 3.44f, .end_radians = 0.221f});
+  console.circle(286, 22, storm_radius, CircleOptions{.colour = cyan, .start_radians = 0.381f, .end_radians = 3.34f});
+  console.circle(294, 26, storm_radius, CircleOptions{.colour = cyan, .start_radians = 3.44f, .end_radians = 0.221f});
   storm_symbol_ = console.get_block(282, 19, 298, 29);
   console.put_block(282, 19, storm_symbol_, PutAction::bitwise_xor);
 

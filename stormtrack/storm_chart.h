@@ -48,9 +48,7 @@ class StormChart {
   const console::graphics::BlockImage& map_picture() const { return map_picture_; }
   const console::graphics::BlockImage& storm_symbol() const { return storm_symbol_; }
   const console::graphics::BlockImage& fix_marker() const { return fix_marker_; }
-  const console::graphics::BlockImage& label(int index) const {
-    return labels_[static_cast<std::size_t>(index)];
-  }
+  const console::graphics::BlockImage& label(int index) const { return labels_[static_cast<std::size_t>(index)]; }
 
   static constexpr int label_count = 11;
 

@@ -194,9 +194,7 @@ void Dialogue::run_item(int item) {
       chart_.draw_map(console_);
       chart_.press_a_key_and_leave(console_);
       break;
-    case exit_program:
-      console_.print_line();
-      console_.chain("RETURN");
+    case exit_program: console_.print_line(); console_.chain("RETURN");
     default: break;
   }
 }
@@ -320,9 +318,7 @@ std::string Dialogue::edit_line() {
 
 }  // namespace
 
-float typed_value(const std::string& text) {
-  return console::to_single_precision(console::text_to_number(text));
-}
+float typed_value(const std::string& text) { return console::to_single_precision(console::text_to_number(text)); }
 
 void run(Console& console) {
   Dialogue dialogue(console);

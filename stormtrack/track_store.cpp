@@ -39,8 +39,7 @@ constexpr std::string_view line_end = "\r\n";
 constexpr char end_of_file_mark = '\x1A';
 
 bool is_separator(char character) {
-  return character == ' ' || character == '\t' || character == ',' || character == '\r' ||
-         character == '\n';
+  return character == ' ' || character == '\t' || character == ',' || character == '\r' || character == '\n';
 }
 
 // The fields of the text, one at a time: runs of characters between separators.
@@ -108,8 +107,7 @@ TrackReading read_track_text(std::string_view text) {
     for (float* value : {&fix.latitude, &fix.longitude}) {
       const std::optional<std::string_view> field = fields.next();
       if (!field) {
-        reading.outcome = *last_index == 0 && index == 0 && value == &fix.latitude ? Outcome::no_fix
-                                                                                   : Outcome::too_few;
+        reading.outcome = *last_index == 0 && index == 0 && value == &fix.latitude ? Outcome::no_fix : Outcome::too_few;
         reading.fixes.clear();
         return reading;
       }

@@ -57,12 +57,12 @@ std::string track_file_text(const Track& track);
 // What a track file's text gives.
 struct TrackReading {
   enum class Outcome {
-    track,          // `fixes` is the track (none for an empty file or a negative count)
-    first_41,       // the file announces more than 41 fixes: `fixes` holds its first 41
-    no_fix,         // the file holds only a count of 0 and no fix after it
-    too_few,        // the file announces more fixes than it holds
-    not_a_number,   // text where a number belongs
-    bad_count,      // the first number is not a whole number
+    track,         // `fixes` is the track (none for an empty file or a negative count)
+    first_41,      // the file announces more than 41 fixes: `fixes` holds its first 41
+    no_fix,        // the file holds only a count of 0 and no fix after it
+    too_few,       // the file announces more fixes than it holds
+    not_a_number,  // text where a number belongs
+    bad_count,     // the first number is not a whole number
   };
   Outcome outcome = Outcome::track;
   std::vector<Fix> fixes;

@@ -64,12 +64,11 @@ std::vector<std::uint8_t> read_whole_file(const std::string& path) {
 
 std::uint32_t little_endian_32(const std::vector<std::uint8_t>& data, std::size_t offset) {
   return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
-         static_cast<std::uint32_t>(data[offset + 2]) << 16 |
-         static_cast<std::uint32_t>(data[offset + 3]) << 24;
+         static_cast<std::uint32_t>(data[offset + 2]) << 16 | static_cast<std::uint32_t>(data[offset + 3]) << 24;
 }
 
-void read_glyphs(const std::vector<std::uint8_t>& data, std::size_t offset, std::size_t count,
-                 std::size_t glyph_size, PsfFont& font, const std::string& path) {
+void read_glyphs(const std::vector<std::uint8_t>& data, std::size_t offset, std::size_t count, std::size_t glyph_size,
+                 PsfFont& font, const std::string& path) {
   if (offset + count * glyph_size > data.size()) throw ConversionError(path + ": glyph data is cut short");
   for (std::size_t i = 0; i < count; ++i) {
     const auto start = data.begin() + static_cast<std::ptrdiff_t>(offset + i * glyph_size);
@@ -226,9 +225,8 @@ void write_array(std::ostringstream& out, const std::string& name, const std::st
   }
   const PsfFont font = read_font(path);
   if (font.width != cell_width || font.height != cell_height) {
-    throw ConversionError(path + ": cells are " + std::to_string(font.width) + "x" +
-                          std::to_string(font.height) + ", " + name + " needs " + std::to_string(cell_width) +
-                          "x" + std::to_string(cell_height));
+    throw ConversionError(path + ": cells are " + std::to_string(font.width) + "x" + std::to_string(font.height) +
+                          ", " + name + " needs " + std::to_string(cell_width) + "x" + std::to_string(cell_height));
   }
   out << "\n// From " << std::filesystem::path(path).filename().string() << ".\n";
   out << "const std::array<std::array<std::uint8_t, " << cell_height << ">, 256> " << name << " = {{\n";
@@ -238,8 +236,8 @@ void write_array(std::ostringstream& out, const std::string& name, const std::st
     const auto found = font.glyph_of_code_point.find(code_point);
     const bool lacking = found == font.glyph_of_code_point.end();
     if (byte != 0 && byte != 32 && lacking && may_lack.count(code_point) == 0) {
-      throw ConversionError(path + " has no glyph for " + hex_code_point(code_point) +
-                            " (code page 437 byte " + std::to_string(byte) + ")");
+      throw ConversionError(path + " has no glyph for " + hex_code_point(code_point) + " (code page 437 byte " +
+                            std::to_string(byte) + ")");
     }
     if (byte != 0 && byte != 32 && !lacking) {
       const std::vector<std::uint8_t>& glyph = font.glyphs[found->second];

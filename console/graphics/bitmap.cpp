@@ -24,8 +24,7 @@ void Bitmap::set_if_inside(long long x, long long y, std::uint8_t colour) {
 
 void Bitmap::fill(std::uint8_t colour) { std::fill(pixels_.begin(), pixels_.end(), colour); }
 
-void Bitmap::fill_rectangle(long long left, long long top, long long right, long long bottom,
-                            std::uint8_t colour) {
+void Bitmap::fill_rectangle(long long left, long long top, long long right, long long bottom, std::uint8_t colour) {
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   left = std::max(left, 0LL);

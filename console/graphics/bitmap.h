@@ -21,9 +21,7 @@ class Bitmap {
 
   // True when (x, y) lies on the picture; takes wide integers so callers can ask about
   // far-off points without converting first.
-  bool contains(long long x, long long y) const {
-    return x >= 0 && y >= 0 && x < width_ && y < height_;
-  }
+  bool contains(long long x, long long y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
 
   // Unchecked access: the caller makes sure that contains(x, y).
   std::uint8_t at(int x, int y) const { return pixels_[index(x, y)]; }
@@ -34,15 +32,12 @@ class Bitmap {
   void set_if_inside(long long x, long long y, std::uint8_t colour);
 
   std::uint8_t* row(int y) { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
-  const std::uint8_t* row(int y) const {
-    return pixels_.data() + static_cast<std::size_t>(y) * width_;
-  }
+  const std::uint8_t* row(int y) const { return pixels_.data() + static_cast<std::size_t>(y) * width_; }
 
   void fill(std::uint8_t colour);
   // Fills the rectangle with corners (left, top) and (right, bottom), both included, in
   // any order; the part outside the picture is left out.
-  void fill_rectangle(long long left, long long top, long long right, long long bottom,
-                      std::uint8_t colour);
+  void fill_rectangle(long long left, long long top, long long right, long long bottom, std::uint8_t colour);
 
   std::span<const std::uint8_t> pixels() const { return pixels_; }
   std::span<std::uint8_t> pixels() { return pixels_; }
@@ -51,8 +46,7 @@ class Bitmap {
 
  private:
   std::size_t index(int x, int y) const {
-    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
-           static_cast<std::size_t>(x);
+    return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
   }
 
   int width_ = 0;

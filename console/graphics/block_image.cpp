@@ -9,9 +9,9 @@ namespace {
 
 void check_bits_per_pixel(int bits_per_pixel) {
   if (bits_per_pixel != 1 && bits_per_pixel != 2 && bits_per_pixel != 4) {
-    throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: a block has 1, 2 or 4 bits per pixel, not " +
-                           std::to_string(bits_per_pixel));
+    throw RuntimeError(
+        ErrorCode::illegal_function_call,
+        "Illegal function call: a block has 1, 2 or 4 bits per pixel, not " + std::to_string(bits_per_pixel));
   }
 }
 
@@ -23,14 +23,13 @@ std::size_t data_bytes(long long width_bits, long long height_rows) {
 
 BlockImage::BlockImage() : bytes_(header_bytes, 0) {}
 
-BlockImage::BlockImage(int width_pixels, int height_rows, int bits_per_pixel)
-    : bits_per_pixel_(bits_per_pixel) {
+BlockImage::BlockImage(int width_pixels, int height_rows, int bits_per_pixel) : bits_per_pixel_(bits_per_pixel) {
   check_bits_per_pixel(bits_per_pixel);
   const long long width_bits = static_cast<long long>(width_pixels) * bits_per_pixel;
   if (width_pixels < 0 || height_rows < 0 || width_bits > 0xFFFF || height_rows > 0xFFFF) {
-    throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: a block of " + std::to_string(width_pixels) + " x " +
-                           std::to_string(height_rows) + " pixels is too large");
+    throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: a block of " +
+                                                             std::to_string(width_pixels) + " x " +
+                                                             std::to_string(height_rows) + " pixels is too large");
   }
   bytes_.assign(header_bytes + data_bytes(width_bits, height_rows), 0);
   bytes_[0] = static_cast<std::uint8_t>(width_bits & 0xFF);
@@ -40,8 +39,7 @@ BlockImage::BlockImage(int width_pixels, int height_rows, int bits_per_pixel)
 }
 
 std::size_t BlockImage::byte_count(int width_pixels, int height_rows, int bits_per_pixel) {
-  return header_bytes +
-         data_bytes(static_cast<long long>(width_pixels) * bits_per_pixel, height_rows);
+  return header_bytes + data_bytes(static_cast<long long>(width_pixels) * bits_per_pixel, height_rows);
 }
 
 BlockImage BlockImage::from_bytes(std::span<const std::uint8_t> bytes, int bits_per_pixel) {
@@ -55,10 +53,9 @@ BlockImage BlockImage::from_bytes(std::span<const std::uint8_t> bytes, int bits_
   const std::size_t needed = header_bytes + data_bytes(width_bits, height_rows);
   if (bytes.size() < needed) {
     throw RuntimeError(ErrorCode::illegal_function_call,
-                       "Illegal function call: a block " + std::to_string(width_bits) +
-                           " bits wide and " + std::to_string(height_rows) + " rows high needs " +
-                           std::to_string(needed) + " bytes, only " + std::to_string(bytes.size()) +
-                           " given");
+                       "Illegal function call: a block " + std::to_string(width_bits) + " bits wide and " +
+                           std::to_string(height_rows) + " rows high needs " + std::to_string(needed) +
+                           " bytes, only " + std::to_string(bytes.size()) + " given");
   }
   BlockImage image;
   image.bits_per_pixel_ = bits_per_pixel;
@@ -97,10 +94,8 @@ BlockImage BlockImage::reinterpreted(int bits_per_pixel) const {
 void BlockImage::set_pixel(int x, int y, std::uint8_t value) {
   const int bit = x * bits_per_pixel_;
   const int shift = 8 - bits_per_pixel_ - bit % 8;
-  std::uint8_t& byte =
-      bytes_[header_bytes +
-             static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
-             static_cast<std::size_t>(bit / 8)];
+  std::uint8_t& byte = bytes_[header_bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
+                              static_cast<std::size_t>(bit / 8)];
   byte = static_cast<std::uint8_t>((byte & ~(mask() << shift)) | ((value & mask()) << shift));
 }
 

@@ -51,8 +51,7 @@ class BlockImage {
   std::uint8_t pixel(int x, int y) const {
     const int bit = x * bits_per_pixel_;
     const std::uint8_t byte =
-        bytes_[header_bytes +
-               static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
+        bytes_[header_bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
                static_cast<std::size_t>(bit / 8)];
     return static_cast<std::uint8_t>((byte >> (8 - bits_per_pixel_ - bit % 8)) & mask());
   }

@@ -13,12 +13,8 @@ constexpr const char* substrings_not_supported =
 
 class DrawingStringRun {
  public:
-  DrawingStringRun(Painter& painter, DrawState& state, std::string_view text,
-                   std::span<const StringVariable> variables)
-      : painter_(painter),
-        state_(state),
-        scanner_("drawing string", text, variables),
-        pen_(painter.last_point()) {}
+  DrawingStringRun(Painter& painter, DrawState& state, std::string_view text, std::span<const StringVariable> variables)
+      : painter_(painter), state_(state), scanner_("drawing string", text, variables), pen_(painter.last_point()) {}
 
   void run() {
     while (const std::optional<char> command = scanner_.next_command()) {
@@ -55,8 +51,7 @@ class DrawingStringRun {
         case 'T': {
           if (!scanner_.next_is('A')) scanner_.fail("T must be followed by A");
           const CommandNumber degrees = required_number("TA needs an angle");
-          if (degrees.value < -360 || degrees.value > 360)
-            scanner_.fail_outside("TA", degrees, "-360 to 360");
+          if (degrees.value < -360 || degrees.value > 360) scanner_.fail_outside("TA", degrees, "-360 to 360");
           state_.angle_degrees = static_cast<int>(degrees.value);
           break;
         }
@@ -77,9 +72,7 @@ class DrawingStringRun {
 
  private:
   // Every number of a drawing string may have a sign.
-  CommandNumber required_number(std::string_view problem) {
-    return scanner_.required_number(problem, Sign::allowed);
-  }
+  CommandNumber required_number(std::string_view problem) { return scanner_.required_number(problem, Sign::allowed); }
 
   // A direction command: n steps of (unit_x, unit_y), scaled and turned.
   void step(int unit_x, int unit_y) {

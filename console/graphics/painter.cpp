@@ -44,13 +44,9 @@ long long floor_divide(long long numerator, long long denominator) {  // denomin
   return quotient;
 }
 
-bool style_bit(std::uint16_t style, long long index) {
-  return ((style >> (15 - (index & 15))) & 1) != 0;
-}
+bool style_bit(std::uint16_t style, long long index) { return ((style >> (15 - (index & 15))) & 1) != 0; }
 
-std::string point_text(long long x, long long y) {
-  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-}
+std::string point_text(long long x, long long y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 // Cuts the segment to the box +-raster_limit (Liang-Barsky). False when nothing is left.
 bool clip_to_raster_box(PixelPoint& from, PixelPoint& to) {
@@ -133,9 +129,7 @@ template <typename Visit>
 void visit_quadrant(double a, double b, Visit visit) {
   const long long top = std::llround(b);
   const long long right = std::llround(a);
-  auto outside = [a, b](double x, double y) {
-    return b * b * x * x + a * a * y * y - a * a * b * b;
-  };
+  auto outside = [a, b](double x, double y) { return b * b * x * x + a * a * y * y - a * a * b * b; };
   long long x = 0;
   long long y = top;
   // Region where the outline is flatter than 45 degrees: one step right each time.
@@ -163,8 +157,7 @@ bool on_arc(double angle, double start, double end) {
 
 }  // namespace
 
-Painter::Painter(Bitmap& bitmap, ScreenMode mode)
-    : bitmap_(&bitmap), mode_(mode), viewport_(screen_rectangle()) {
+Painter::Painter(Bitmap& bitmap, ScreenMode mode) : bitmap_(&bitmap), mode_(mode), viewport_(screen_rectangle()) {
   if (!is_graphics_mode(mode)) {
     throw std::invalid_argument("a painter needs a graphics mode");
   }
@@ -175,9 +168,7 @@ Painter::Painter(Bitmap& bitmap, ScreenMode mode)
   last_point_ = {bitmap.width() / 2, bitmap.height() / 2};
 }
 
-PixelRectangle Painter::screen_rectangle() const {
-  return {0, 0, bitmap_->width() - 1, bitmap_->height() - 1};
-}
+PixelRectangle Painter::screen_rectangle() const { return {0, 0, bitmap_->width() - 1, bitmap_->height() - 1}; }
 
 std::uint8_t Painter::pixel_value(int colour) const {
   if (colour < 0 || colour > 255) {
@@ -188,13 +179,13 @@ std::uint8_t Painter::pixel_value(int colour) const {
 
 // --- viewport and window ---
 
-void Painter::set_viewport(PixelRectangle corners, std::optional<int> fill_colour,
-                           std::optional<int> border_colour, bool relative_coordinates) {
+void Painter::set_viewport(PixelRectangle corners, std::optional<int> fill_colour, std::optional<int> border_colour,
+                           bool relative_coordinates) {
   PixelRectangle area{std::min(corners.left, corners.right), std::min(corners.top, corners.bottom),
                       std::max(corners.left, corners.right), std::max(corners.top, corners.bottom)};
   if (!bitmap_->contains(area.left, area.top) || !bitmap_->contains(area.right, area.bottom)) {
-    illegal_function_call("viewport " + point_text(area.left, area.top) + "-" +
-                          point_text(area.right, area.bottom) + " is not on the screen");
+    illegal_function_call("viewport " + point_text(area.left, area.top) + "-" + point_text(area.right, area.bottom) +
+                          " is not on the screen");
   }
   const std::optional<std::uint8_t> fill =
       fill_colour ? std::optional<std::uint8_t>(pixel_value(*fill_colour)) : std::nullopt;
@@ -225,8 +216,7 @@ void Painter::reset_viewport() {
 }
 
 void Painter::clear_viewport(int colour) {
-  bitmap_->fill_rectangle(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom,
-                          pixel_value(colour));
+  bitmap_->fill_rectangle(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom, pixel_value(colour));
 }
 
 void Painter::set_window(float x0, float y0, float x1, float y1) {
@@ -243,8 +233,7 @@ void Painter::set_window(float x0, float y0, float x1, float y1) {
   // -3E38 overflow the width, corners a denormal apart overflow the scale.
   const float width = window.right - window.left;
   const float height = window.bottom - window.top;
-  if (!std::isfinite(width) || !std::isfinite(height) ||
-      !std::isfinite(static_cast<float>(bitmap_->width()) / width) ||
+  if (!std::isfinite(width) || !std::isfinite(height) || !std::isfinite(static_cast<float>(bitmap_->width()) / width) ||
       !std::isfinite(static_cast<float>(bitmap_->height()) / height)) {
     illegal_function_call("a window of " + std::to_string(width) + " x " + std::to_string(height) +
                           " is too large or too small");
@@ -263,10 +252,8 @@ void Painter::take_coordinates_from(const Painter& other) {
 
 PixelPoint Painter::to_device(float x, float y) const {
   if (window_) {
-    const float scale_x =
-        static_cast<float>(viewport_.right - viewport_.left) / (window_->right - window_->left);
-    const float scale_y =
-        static_cast<float>(viewport_.bottom - viewport_.top) / (window_->bottom - window_->top);
+    const float scale_x = static_cast<float>(viewport_.right - viewport_.left) / (window_->right - window_->left);
+    const float scale_y = static_cast<float>(viewport_.bottom - viewport_.top) / (window_->bottom - window_->top);
     // A viewport one pixel across maps every number onto that pixel, even an infinite
     // one (whose product with the zero scale would be no number at all).
     auto map = [](float value, float low, float scale, int device_low) {
@@ -302,9 +289,7 @@ void Painter::point_set(float x, float y, std::optional<int> colour) {
   plot(last_point_.x, last_point_.y, value);
 }
 
-void Painter::point_reset(float x, float y, std::optional<int> colour) {
-  point_set(x, y, colour.value_or(0));
-}
+void Painter::point_reset(float x, float y, std::optional<int> colour) { point_set(x, y, colour.value_or(0)); }
 
 int Painter::point_read(float x, float y) const {
   const PixelPoint point = to_device(x, y);
@@ -389,8 +374,7 @@ void Painter::raster_line(PixelPoint from, PixelPoint to, std::uint8_t value, st
 
 void Painter::draw_line_pixels(PixelPoint from, PixelPoint to, int colour, std::uint16_t style) {
   long long style_index = 0;
-  raster_line(clamp_point(from.x, from.y), clamp_point(to.x, to.y), pixel_value(colour), style,
-              style_index);
+  raster_line(clamp_point(from.x, from.y), clamp_point(to.x, to.y), pixel_value(colour), style, style_index);
 }
 
 void Painter::draw_shape(PixelPoint from, PixelPoint to, const LineOptions& options) {
@@ -409,8 +393,7 @@ void Painter::draw_shape(PixelPoint from, PixelPoint to, const LineOptions& opti
         raster_line({to.x, from.y + step_y}, to, value, options.style, style_index);
         raster_line({to.x - step_x, to.y}, {from.x, to.y}, value, options.style, style_index);
         if (std::llabs(to.y - from.y) >= 2) {
-          raster_line({from.x, to.y - step_y}, {from.x, from.y + step_y}, value, options.style,
-                      style_index);
+          raster_line({from.x, to.y - step_y}, {from.x, from.y + step_y}, value, options.style, style_index);
         }
       }
       break;
@@ -482,8 +465,7 @@ void Painter::circle(float x, float y, float radius, const CircleOptions& option
       return;
     }
     // The angle of the outline point on the unsquashed circle.
-    const double angle =
-        std::atan2(static_cast<double>(dy) * radius_x, static_cast<double>(dx) * radius_y);
+    const double angle = std::atan2(static_cast<double>(dy) * radius_x, static_cast<double>(dx) * radius_y);
     if (on_arc(angle, start, end)) plot(centre.x + dx, centre.y - dy, value);
     if (on_arc(pi - angle, start, end)) plot(centre.x - dx, centre.y - dy, value);
     if (on_arc(pi + angle, start, end)) plot(centre.x - dx, centre.y + dy, value);
@@ -511,8 +493,7 @@ void Painter::circle(float x, float y, float radius, const CircleOptions& option
 
 // --- paint ---
 
-void Painter::paint(float x, float y, std::optional<int> fill_colour,
-                    std::optional<int> border_colour) {
+void Painter::paint(float x, float y, std::optional<int> fill_colour, std::optional<int> border_colour) {
   const int fill = fill_colour.value_or(top_colour_);
   const int border = border_colour.value_or(fill);
   pixel_value(fill);
@@ -535,8 +516,7 @@ void Painter::paint_pixels(PixelPoint seed, int fill_colour, int border_colour) 
   const int top = viewport_.top;
   const int width = viewport_.right - viewport_.left + 1;
   const int height = viewport_.bottom - viewport_.top + 1;
-  std::vector<std::uint8_t> filled(
-      static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  std::vector<std::uint8_t> filled(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   auto pixels_of = [&](int row) { return bitmap_->row(row + top) + left; };
   auto marks_of = [&](int row) {
     return filled.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
@@ -584,11 +564,9 @@ BlockImage Painter::get_block(float x0, float y0, float x1, float y1) const {
   const long long top = std::min(a.y, b.y);
   const long long bottom = std::max(a.y, b.y);
   if (!bitmap_->contains(left, top) || !bitmap_->contains(right, bottom)) {
-    illegal_function_call("block " + point_text(left, top) + "-" + point_text(right, bottom) +
-                          " is not on the screen");
+    illegal_function_call("block " + point_text(left, top) + "-" + point_text(right, bottom) + " is not on the screen");
   }
-  BlockImage block(static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1),
-                   bits_per_pixel_);
+  BlockImage block(static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1), bits_per_pixel_);
   const int mask = (1 << bits_per_pixel_) - 1;
   for (int row = 0; row < block.height(); ++row) {
     const std::uint8_t* pixels = bitmap_->row(static_cast<int>(top) + row) + left;
@@ -607,26 +585,23 @@ void Painter::put_block(float x, float y, const BlockImage& block, PutAction act
   const int width = image.width_pixels();
   const int height = image.height();
   if (width == 0 || height == 0) return;
-  if (!bitmap_->contains(corner.x, corner.y) ||
-      !bitmap_->contains(corner.x + width - 1, corner.y + height - 1)) {
-    illegal_function_call("a block of " + std::to_string(width) + " x " + std::to_string(height) +
-                          " pixels put at " + point_text(corner.x, corner.y) +
-                          " does not fit on the screen");
+  if (!bitmap_->contains(corner.x, corner.y) || !bitmap_->contains(corner.x + width - 1, corner.y + height - 1)) {
+    illegal_function_call("a block of " + std::to_string(width) + " x " + std::to_string(height) + " pixels put at " +
+                          point_text(corner.x, corner.y) + " does not fit on the screen");
   }
   const int mask = (1 << bits_per_pixel_) - 1;
   const int bits = bits_per_pixel_;
   // The columns of the block that fall inside the viewport.
   const int first_column = static_cast<int>(std::max<long long>(0, viewport_.left - corner.x));
-  const int last_column =
-      static_cast<int>(std::min<long long>(width - 1, viewport_.right - corner.x));
+  const int last_column = static_cast<int>(std::min<long long>(width - 1, viewport_.right - corner.x));
   const std::size_t row_bytes = static_cast<std::size_t>(image.bytes_per_row());
   auto combine_rows = [&](auto combine) {
     for (int row = 0; row < height; ++row) {
       const long long screen_y = corner.y + row;
       if (screen_y < viewport_.top || screen_y > viewport_.bottom) continue;
       std::uint8_t* pixels = bitmap_->row(static_cast<int>(screen_y)) + corner.x;
-      const std::uint8_t* source = image.bytes().data() + BlockImage::header_bytes +
-                                   static_cast<std::size_t>(row) * row_bytes;
+      const std::uint8_t* source =
+          image.bytes().data() + BlockImage::header_bytes + static_cast<std::size_t>(row) * row_bytes;
       for (int column = first_column; column <= last_column; ++column) {
         const int bit = column * bits;
         const int value = (source[bit >> 3] >> (8 - bits - (bit & 7))) & mask;
@@ -637,15 +612,9 @@ void Painter::put_block(float x, float y, const BlockImage& block, PutAction act
   switch (action) {
     case PutAction::pset: combine_rows([](int source, int) { return source; }); break;
     case PutAction::preset: combine_rows([mask](int source, int) { return source ^ mask; }); break;
-    case PutAction::bitwise_and:
-      combine_rows([](int source, int screen) { return source & screen; });
-      break;
-    case PutAction::bitwise_or:
-      combine_rows([](int source, int screen) { return source | screen; });
-      break;
-    case PutAction::bitwise_xor:
-      combine_rows([](int source, int screen) { return source ^ screen; });
-      break;
+    case PutAction::bitwise_and: combine_rows([](int source, int screen) { return source & screen; }); break;
+    case PutAction::bitwise_or: combine_rows([](int source, int screen) { return source | screen; }); break;
+    case PutAction::bitwise_xor: combine_rows([](int source, int screen) { return source ^ screen; }); break;
   }
 }
 

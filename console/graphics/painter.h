@@ -85,8 +85,8 @@ class Painter {
   // first when a fill colour is given; draws a border one pixel outside it when a border
   // colour is given. With `relative_coordinates`, coordinates without a window count
   // from the viewport's top-left corner; otherwise they stay screen coordinates.
-  void set_viewport(PixelRectangle corners, std::optional<int> fill_colour = {},
-                    std::optional<int> border_colour = {}, bool relative_coordinates = false);
+  void set_viewport(PixelRectangle corners, std::optional<int> fill_colour = {}, std::optional<int> border_colour = {},
+                    bool relative_coordinates = false);
   void reset_viewport();
   PixelRectangle viewport() const { return viewport_; }
   // Fills the viewport with a colour (clearing the graphics screen).
@@ -130,8 +130,7 @@ class Painter {
   // Fills the area around the point up to pixels of the border colour (default: the
   // fill colour; fill default: top). A seed outside the viewport or on the border
   // colour fills nothing. The point becomes the last point.
-  void paint(float x, float y, std::optional<int> fill_colour = {},
-             std::optional<int> border_colour = {});
+  void paint(float x, float y, std::optional<int> fill_colour = {}, std::optional<int> border_colour = {});
 
   // --- blocks ---
 
@@ -140,8 +139,7 @@ class Painter {
   // Combines the block with the screen, its top-left corner at the point. The whole block
   // must lie on the screen (else illegal function call, nothing drawn); the part outside
   // the viewport is left out. The block's bytes are read with this mode's pixel depth.
-  void put_block(float x, float y, const BlockImage& block,
-                 PutAction action = PutAction::bitwise_xor);
+  void put_block(float x, float y, const BlockImage& block, PutAction action = PutAction::bitwise_xor);
 
   // --- device-pixel operations (the drawing-string interpreter works in pixels) ---
 
@@ -160,12 +158,10 @@ class Painter {
   };
 
   void draw_shape(PixelPoint from, PixelPoint to, const LineOptions& options);
-  void raster_line(PixelPoint from, PixelPoint to, std::uint8_t value, std::uint16_t style,
-                   long long& style_index);
+  void raster_line(PixelPoint from, PixelPoint to, std::uint8_t value, std::uint16_t style, long long& style_index);
   void plot(long long x, long long y, std::uint8_t value);
   bool in_viewport(long long x, long long y) const {
-    return x >= viewport_.left && x <= viewport_.right && y >= viewport_.top &&
-           y <= viewport_.bottom;
+    return x >= viewport_.left && x <= viewport_.right && y >= viewport_.top && y <= viewport_.bottom;
   }
   PixelRectangle screen_rectangle() const;
 

@@ -31,16 +31,14 @@ constexpr std::array<std::array<int, 3>, 2> colour_set_numbers = {{{2, 4, 6}, {3
 RgbColour four_colour_rgb(int attribute, int background_colour, int colour_set, bool bright) {
   attribute &= 3;
   if (attribute == 0) return classic_colour(background_colour);
-  const int number = colour_set_numbers[static_cast<std::size_t>(colour_set & 1)]
-                                       [static_cast<std::size_t>(attribute - 1)];
+  const int number =
+      colour_set_numbers[static_cast<std::size_t>(colour_set & 1)][static_cast<std::size_t>(attribute - 1)];
   return classic_colour(bright ? number + 8 : number);
 }
 
 }  // namespace
 
-RgbColour classic_colour(int colour_number) {
-  return classic_colours[static_cast<std::size_t>(colour_number & 15)];
-}
+RgbColour classic_colour(int colour_number) { return classic_colours[static_cast<std::size_t>(colour_number & 15)]; }
 
 RgbColour ega_colour(int colour_value) {
   const int value = colour_value & 63;
@@ -72,24 +70,20 @@ void PaletteState::select_graphics_colour(int background, int palette_number) {
 
 RgbColour stereo_board_colour(bool on_first_plane, bool on_second_plane, int colour_select) {
   const int attribute = (on_first_plane ? 1 : 0) + (on_second_plane ? 2 : 0);
-  return four_colour_rgb(attribute, colour_select & 15, (colour_select >> 5) & 1,
-                         (colour_select & 0x10) != 0);
+  return four_colour_rgb(attribute, colour_select & 15, (colour_select >> 5) & 1, (colour_select & 0x10) != 0);
 }
 
 RgbColour attribute_rgb(ScreenMode mode, int attribute, const PaletteState& state) {
   switch (mode) {
     case ScreenMode::text: return classic_colour(attribute);
     case ScreenMode::colour_320x200:
-      return four_colour_rgb(attribute, state.background_colour, state.colour_set,
-                             state.bright_colours);
+      return four_colour_rgb(attribute, state.background_colour, state.colour_set, state.bright_colours);
     case ScreenMode::mono_640x200:
       if (state.stereo_board.four_colour_mode) {
-        return stereo_board_colour((attribute & 1) != 0, (attribute & 2) != 0,
-                                   state.stereo_board.colour_select);
+        return stereo_board_colour((attribute & 1) != 0, (attribute & 2) != 0, state.stereo_board.colour_select);
       }
       return (attribute & 1) ? classic_colour(15) : classic_colour(0);
-    case ScreenMode::ega_640x350:
-      return ega_colour(state.attribute_colours[static_cast<std::size_t>(attribute & 15)]);
+    case ScreenMode::ega_640x350: return ega_colour(state.attribute_colours[static_cast<std::size_t>(attribute & 15)]);
   }
   return classic_colour(0);
 }

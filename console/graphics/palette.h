@@ -24,9 +24,7 @@ struct RgbColour {
   std::uint8_t blue = 0;
 
   // 0xRRGGBB, the form of console::Rgb
-  constexpr std::uint32_t packed() const {
-    return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue;
-  }
+  constexpr std::uint32_t packed() const { return (std::uint32_t{red} << 16) | (std::uint32_t{green} << 8) | blue; }
   friend constexpr bool operator==(const RgbColour&, const RgbColour&) = default;
 };
 
@@ -40,8 +38,8 @@ RgbColour ega_colour(int colour_value);  // colour_value AND 63
 
 // The 64-colour value each attribute shows after the mode is set: 0-5 as themselves,
 // 6 brown (20), 7 light grey, 8-15 the bright colours 56-63.
-inline constexpr std::array<std::uint8_t, 16> default_attribute_colours = {
-    0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+inline constexpr std::array<std::uint8_t, 16> default_attribute_colours = {0,  1,  2,  3,  4,  5,  20, 7,
+                                                                           56, 57, 58, 59, 60, 61, 62, 63};
 
 // The emulated high-resolution stereo board, driven by writes to three display ports:
 // - mode control 3D8h: 8Ah turns the four-colour 640x200 mode on, any other value off;

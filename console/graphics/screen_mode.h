@@ -50,8 +50,7 @@ constexpr bool is_graphics_mode(ScreenMode mode) { return mode != ScreenMode::te
 constexpr float default_circle_aspect(ScreenMode mode) {
   const ModeGeometry geometry = mode_geometry(mode);
   if (geometry.width_pixels == 0) return 1.0f;
-  return static_cast<float>(geometry.height_pixels * 4) /
-         static_cast<float>(geometry.width_pixels * 3);
+  return static_cast<float>(geometry.height_pixels * 4) / static_cast<float>(geometry.width_pixels * 3);
 }
 
 }  // namespace console::graphics

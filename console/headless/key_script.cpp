@@ -18,9 +18,9 @@ struct NamedKey {
 };
 
 constexpr NamedKey named_keys[] = {
-    {"up", keys::scan_up},       {"down", keys::scan_down},         {"left", keys::scan_left},
-    {"right", keys::scan_right}, {"home", keys::scan_home},         {"end", keys::scan_end},
-    {"pgup", keys::scan_page_up}, {"pgdn", keys::scan_page_down},   {"ins", keys::scan_insert},
+    {"up", keys::scan_up},        {"down", keys::scan_down},      {"left", keys::scan_left},
+    {"right", keys::scan_right},  {"home", keys::scan_home},      {"end", keys::scan_end},
+    {"pgup", keys::scan_page_up}, {"pgdn", keys::scan_page_down}, {"ins", keys::scan_insert},
     {"del", keys::scan_delete},
 };
 
@@ -108,7 +108,8 @@ class Parser {
     const char escaped = script_[index_ + 1];
     index_ += 2;
     switch (escaped) {
-      case 'r': case 'n': key(keys::character(keys::enter)); break;
+      case 'r':
+      case 'n': key(keys::character(keys::enter)); break;
       case 'e': key(keys::character(keys::escape)); break;
       case 'b': key(keys::character(keys::backspace)); break;
       case 't': key(keys::character(keys::tab)); break;

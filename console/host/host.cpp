@@ -61,7 +61,8 @@ std::string read_keys_file(const std::string& path) {
   errno = 0;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    throw std::invalid_argument("cannot read keys file " + path + (errno ? std::string(": ") + std::strerror(errno) : ""));
+    throw std::invalid_argument("cannot read keys file " + path +
+                                (errno ? std::string(": ") + std::strerror(errno) : ""));
   }
   // Read in one piece of the file's size: a long script is held once, not copied.
   std::string text;
@@ -100,7 +101,8 @@ void check_snapshots_directory(const std::string& directory) {
   std::error_code error;
   fs::create_directories(directory, error);
   if (error) throw std::invalid_argument("cannot create " + directory + ": " + error.message());
-  if (!fs::is_directory(directory, error)) throw std::invalid_argument("cannot create " + directory + ": not a directory");
+  if (!fs::is_directory(directory, error))
+    throw std::invalid_argument("cannot create " + directory + ": not a directory");
   const fs::path probe = fs::path(directory) / (".septet-probe-" + std::to_string(::getpid()));
   std::FILE* file = std::fopen(probe.c_str(), "wbx");
   if (!file) throw std::invalid_argument("cannot write in " + directory + ": " + std::strerror(errno));
@@ -121,8 +123,7 @@ void write_sound_log(const std::string& path, const std::vector<Tone>& tones) {
   if (!out) throw OutputFailure("cannot write " + path);
 }
 
-int run(int argc, char** argv, const Program* menu, std::span<const Program> programs,
-        const Program* single) {
+int run(int argc, char** argv, const Program* menu, std::span<const Program> programs, const Program* single) {
   const std::string command = single ? single->name : std::string("septet");
   std::vector<std::string> arguments(argv + 1, argv + argc);
   Options options;
@@ -139,14 +140,15 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
       return 0;
     }
     if (!options.positional.empty()) {
-      if (!menu || options.positional.size() > 1) throw std::invalid_argument("unexpected argument " + options.positional.back());
+      if (!menu || options.positional.size() > 1)
+        throw std::invalid_argument("unexpected argument " + options.positional.back());
       first = nullptr;
       for (const Program& program : programs) {
         if (program.name == options.positional.front()) first = &program;
       }
       if (!first) {
-        throw std::invalid_argument("no program named " + options.positional.front() +
-                                    "; the programs are " + program_names(programs));
+        throw std::invalid_argument("no program named " + options.positional.front() + "; the programs are " +
+                                    program_names(programs));
       }
     }
     if (options.keys) script = parse_script(*options.keys, "--keys");
@@ -209,7 +211,7 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
       }
     } else {
       SdlBackend backend(WindowOptions{options.scale > 0 ? options.scale : 2, options.fullscreen,
-                                              first == menu ? std::string("Septet") : "Septet: " + first->name});
+                                       first == menu ? std::string("Septet") : "Septet: " + first->name});
       exit_code = run_session(backend, settings, menu, programs, *first);
     }
   } catch (const WindowUnavailable& error) {

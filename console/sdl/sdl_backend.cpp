@@ -62,11 +62,11 @@ namespace console {
 
 namespace {
 
-constexpr double blink_phase_ms = 250;          // visible 250 ms, hidden 250 ms: 2 Hz
-constexpr int tight_poll_count = 100;           // empty polls in a row before polls sleep
-constexpr double tight_poll_gap_ms = 2;         // polls closer than this are in a tight loop
-constexpr int fastest_frame_rate = 60;         // redraws between waits, at most, a second
-constexpr int slowest_sane_frame_rate = 30;    // a display reporting less is not believed
+constexpr double blink_phase_ms = 250;       // visible 250 ms, hidden 250 ms: 2 Hz
+constexpr int tight_poll_count = 100;        // empty polls in a row before polls sleep
+constexpr double tight_poll_gap_ms = 2;      // polls closer than this are in a tight loop
+constexpr int fastest_frame_rate = 60;       // redraws between waits, at most, a second
+constexpr int slowest_sane_frame_rate = 30;  // a display reporting less is not believed
 // How long an X display may take to answer a connection before it counts as gone.
 constexpr std::chrono::milliseconds display_answer_limit{900};
 
@@ -92,7 +92,6 @@ class QuietStandardError {
  private:
   int saved_ = -1;
 };
-
 
 WindowUnavailable window_unavailable(const std::string& reason) {
   return WindowUnavailable("cannot open a window (" + reason + "): run with --headless for a run without one");
@@ -300,8 +299,7 @@ struct SdlBackend::Window {
     // of it through a texture, which without a GPU costs a software rasterizer pass per
     // frame: only the changed rectangles travel. Other systems keep SDL's choice.
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver != nullptr && std::strcmp(driver, "x11") == 0)
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     start_counter = SDL_GetPerformanceCounter();
     counter_ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
     const int scale = std::max(1, options.scale);
@@ -316,8 +314,8 @@ struct SdlBackend::Window {
     }
     SDL_SetWindowMinimumSize(window, shown_width / 4, shown_height / 4);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
-    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL,
-                              SDL_FINGERMOTION, SDL_FINGERDOWN, SDL_FINGERUP, SDL_KEYUP}) {
+    for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERMOTION,
+                              SDL_FINGERDOWN, SDL_FINGERUP, SDL_KEYUP}) {
       SDL_EventState(type, SDL_IGNORE);
     }
     SDL_StartTextInput();
@@ -348,13 +346,10 @@ struct SdlBackend::Window {
         mode.refresh_rate >= slowest_sane_frame_rate) {
       rate = std::min(rate, mode.refresh_rate);  // 0, unknown, keeps 60
     }
-    frame_interval_ticks =
-        std::max<std::uint64_t>(1, SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(rate));
+    frame_interval_ticks = std::max<std::uint64_t>(1, SDL_GetPerformanceFrequency() / static_cast<std::uint64_t>(rate));
   }
 
-  static bool blink_visible_at(double time_ms) {
-    return static_cast<long long>(time_ms / blink_phase_ms) % 2 == 0;
-  }
+  static bool blink_visible_at(double time_ms) { return static_cast<long long>(time_ms / blink_phase_ms) % 2 == 0; }
   static double next_blink_flip_ms(double time_ms) {
     return (std::floor(time_ms / blink_phase_ms) + 1) * blink_phase_ms;
   }
@@ -380,10 +375,10 @@ struct SdlBackend::Window {
     SDL_Surface* surface = SDL_GetWindowSurface(window);
     if (surface == nullptr) return;
     const SDL_Rect area = picture_rectangle(surface->w, surface->h);
-    const bool same_layout =
-        !redraw_needed && area.w == picture_area.w && area.h == picture_area.h && area.x == picture_area.x &&
-        area.y == picture_area.y && frame.border == shown_frame.border &&
-        frame.active.width == shown_frame.active.width && frame.active.height == shown_frame.active.height;
+    const bool same_layout = !redraw_needed && area.w == picture_area.w && area.h == picture_area.h &&
+                             area.x == picture_area.x && area.y == picture_area.y &&
+                             frame.border == shown_frame.border && frame.active.width == shown_frame.active.width &&
+                             frame.active.height == shown_frame.active.height;
     redraw_needed = false;
     if (same_layout) {
       const bool changed = redraw_changes(surface);
@@ -415,8 +410,7 @@ struct SdlBackend::Window {
     int last_y = -1;
     for (int y = 0; y < now.height; ++y) {
       const Rgb* row_now = &now.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
-      const Rgb* row_before =
-          &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
+      const Rgb* row_before = &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
       if (std::equal(row_now, row_now + now.width, row_before)) continue;
       first_y = std::min(first_y, y);
       last_y = y;
@@ -474,8 +468,7 @@ struct SdlBackend::Window {
     Frame indexes;
     indexes.border = outside_active;
     indexes.active.resize(active.width, active.height);
-    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i)
-      indexes.active.pixels[i] = static_cast<Rgb>(i);
+    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i) indexes.active.pixels[i] = static_cast<Rgb>(i);
     Image map;
     render_shown(indexes, map, picture.width, picture.height);
     source_index = std::move(map.pixels);
@@ -491,8 +484,7 @@ struct SdlBackend::Window {
         source_column[static_cast<std::size_t>(x)] = static_cast<int>(index % static_cast<Rgb>(active.width));
     }
     for (int y = 0; y < picture.height; ++y) {
-      const Rgb index =
-          source_index[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(picture.width / 2)];
+      const Rgb index = source_index[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(picture.width / 2)];
       if (index != outside_active)
         source_row[static_cast<std::size_t>(y)] = static_cast<int>(index / static_cast<Rgb>(active.width));
     }
@@ -507,12 +499,10 @@ struct SdlBackend::Window {
     auto* target = static_cast<Uint8*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(part.y + picture_area.y) * surface->pitch +
                    static_cast<std::ptrdiff_t>(part.x + picture_area.x) * surface->format->BytesPerPixel;
-    const Rgb* from =
-        &picture.pixels[static_cast<std::size_t>(part.y) * static_cast<std::size_t>(picture.width) +
-                        static_cast<std::size_t>(part.x)];
-    SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, from,
-                      picture.width * static_cast<int>(sizeof(Rgb)), surface->format->format, target,
-                      surface->pitch);
+    const Rgb* from = &picture.pixels[static_cast<std::size_t>(part.y) * static_cast<std::size_t>(picture.width) +
+                                      static_cast<std::size_t>(part.x)];
+    SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, from, picture.width * static_cast<int>(sizeof(Rgb)),
+                      surface->format->format, target, surface->pitch);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
 
@@ -756,8 +746,7 @@ double SdlBackend::time_of_day_seconds() {
   const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
   std::tm local{};
   localtime_r(&seconds, &local);
-  const double fraction =
-      std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
   return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
 }
 

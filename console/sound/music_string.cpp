@@ -19,8 +19,8 @@ constexpr std::array<int, 7> letter_semitones = {9, 11, 0, 2, 4, 5, 7};  // A B 
 
 class MusicStringRun {
  public:
-  MusicStringRun(MusicState& state, std::string_view text,
-                 std::span<const StringVariable> variables, std::vector<SoundEntry>& entries)
+  MusicStringRun(MusicState& state, std::string_view text, std::span<const StringVariable> variables,
+                 std::vector<SoundEntry>& entries)
       : state_(state), scanner_("music string", text, variables), entries_(entries) {}
 
   void run() {
@@ -129,9 +129,7 @@ class MusicStringRun {
     if (sounding_ms < duration_ms) entries_.push_back({0.0, duration_ms - sounding_ms});
   }
 
-  void rest(int length, int dots) {
-    entries_.push_back({0.0, note_duration_ms(state_.tempo, length, dots)});
-  }
+  void rest(int length, int dots) { entries_.push_back({0.0, note_duration_ms(state_.tempo, length, dots)}); }
 
   MusicState& state_;
   CommandScanner scanner_;
@@ -155,8 +153,7 @@ void MusicStringParser::parse(std::string_view text, std::vector<SoundEntry>& en
   MusicStringRun(state_, text, variables, entries).run();
 }
 
-std::vector<SoundEntry> MusicStringParser::parse(std::string_view text,
-                                                 std::span<const StringVariable> variables) {
+std::vector<SoundEntry> MusicStringParser::parse(std::string_view text, std::span<const StringVariable> variables) {
   std::vector<SoundEntry> entries;
   parse(text, entries, variables);
   return entries;

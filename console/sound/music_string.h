@@ -52,10 +52,8 @@ class MusicStringParser {
   // Appends the string's entries to `entries`; "=name;" takes its value from `variables`.
   // On a bad command the entries before it are already appended and the settings they
   // made are kept; then RuntimeError.
-  void parse(std::string_view text, std::vector<SoundEntry>& entries,
-             std::span<const StringVariable> variables = {});
-  std::vector<SoundEntry> parse(std::string_view text,
-                                std::span<const StringVariable> variables = {});
+  void parse(std::string_view text, std::vector<SoundEntry>& entries, std::span<const StringVariable> variables = {});
+  std::vector<SoundEntry> parse(std::string_view text, std::span<const StringVariable> variables = {});
 
   const MusicState& state() const { return state_; }
   void reset() { state_ = MusicState{}; }

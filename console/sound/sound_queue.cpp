@@ -10,18 +10,15 @@ namespace console::sound {
 
 SoundEntry tone_entry(double frequency_hz, double duration_ticks) {
   if (!(duration_ticks >= 0.0 && duration_ticks <= longest_tone_ticks)) {
-    throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: tone duration " +
-                                                             std::to_string(duration_ticks) +
-                                                             " is outside 0-65535 clock ticks");
+    throw RuntimeError(
+        ErrorCode::illegal_function_call,
+        "Illegal function call: tone duration " + std::to_string(duration_ticks) + " is outside 0-65535 clock ticks");
   }
-  if (duration_ticks > 0.0 &&
-      !(frequency_hz >= lowest_tone_hz && frequency_hz <= highest_tone_hz)) {
+  if (duration_ticks > 0.0 && !(frequency_hz >= lowest_tone_hz && frequency_hz <= highest_tone_hz)) {
     throw RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: tone frequency " +
-                                                             std::to_string(frequency_hz) +
-                                                             " is outside 37-32767 Hz");
+                                                             std::to_string(frequency_hz) + " is outside 37-32767 Hz");
   }
-  return {duration_ticks > 0.0 ? frequency_hz : 0.0,
-          duration_ticks * 1000.0 / clock_ticks_per_second};
+  return {duration_ticks > 0.0 ? frequency_hz : 0.0, duration_ticks * 1000.0 / clock_ticks_per_second};
 }
 
 SoundEntry beep_entry() { return {beep_frequency_hz, beep_duration_ms}; }
@@ -29,8 +26,7 @@ SoundEntry beep_entry() { return {beep_frequency_hz, beep_duration_ms}; }
 double SoundQueue::enqueue(double now_ms, const SoundEntry& entry) {
   const double accepted_ms = time_with_room(now_ms);
   discard_finished(accepted_ms);
-  const double start_ms =
-      entries_.empty() ? accepted_ms : std::max(accepted_ms, entries_.back().end_ms());
+  const double start_ms = entries_.empty() ? accepted_ms : std::max(accepted_ms, entries_.back().end_ms());
   entries_.push_back({entry, start_ms});
   return accepted_ms;
 }
@@ -48,9 +44,8 @@ void SoundQueue::clear() { entries_.clear(); }
 
 std::size_t SoundQueue::pending_count(double time_ms) const {
   // Entries are in start order, so the waiting ones are a tail.
-  const auto first_waiting =
-      std::find_if(entries_.begin(), entries_.end(),
-                   [time_ms](const ScheduledEntry& e) { return e.start_ms > time_ms; });
+  const auto first_waiting = std::find_if(entries_.begin(), entries_.end(),
+                                          [time_ms](const ScheduledEntry& e) { return e.start_ms > time_ms; });
   return static_cast<std::size_t>(entries_.end() - first_waiting);
 }
 

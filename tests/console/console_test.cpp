@@ -140,7 +140,7 @@ TEST(Picture, TextCellsComposeFromTheFontAndTheirAttribute) {
   Harness h("");
   h.console.width(40);
   h.console.colour(20, 1, 2);  // blinking red on blue, green border
-  h.console.print("\xDB");    // the full block: every pixel foreground
+  h.console.print("\xDB");     // the full block: every pixel foreground
   h.console.colour(15, 0);
   h.console.locate(1, 2, true);
   Frame frame;

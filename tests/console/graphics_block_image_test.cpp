@@ -67,9 +67,8 @@ TEST(BlockImageWords, WordsAreReadLowByteFirst) {
     for (int x = 0; x < 16; ++x) ASSERT_EQ(solid.pixel(x, y), 1);
   }
   // A label picture: -16321 is 0xC03F, the bytes 3F C0.
-  const std::vector<std::int16_t> label = {30,     7,     -16321, -4033, -3856, 15600,
-                                           -3856,  -784,  -4033,  -781,  -4096, 15615,
-                                           -16381, 15612, 63,     -4033, 0};
+  const std::vector<std::int16_t> label = {30,   7,     -16321, -4033,  -3856, 15600, -3856, -784, -4033,
+                                           -781, -4096, 15615,  -16381, 15612, 63,    -4033, 0};
   const BlockImage ninety = BlockImage::from_words(label, 2);
   EXPECT_EQ(ninety.width_pixels(), 15);
   EXPECT_EQ(ninety.bytes()[4], 0x3F);

@@ -158,8 +158,7 @@ TEST_F(DrawString, AMalformedStringDrawsWhatItCanAndReportsTheFault) {
 }
 
 TEST_F(DrawString, NumbersMayComeFromVariablesRoundedToTheNearestWhole) {
-  const std::vector<StringVariable> variables = {
-      {"ink", 1}, {"size", 2.5}, {"turn", 90}, {"x", 3.4f}, {"y", -0.5}};
+  const std::vector<StringVariable> variables = {{"ink", 1}, {"size", 2.5}, {"turn", 90}, {"x", 3.4f}, {"y", -0.5}};
   painter.set_last_point({20, 15});
   draw_string(painter, state, "C=INK;U=size;", variables);  // 2.5 rounds away from zero
   EXPECT_EQ(painter.last_point(), (PixelPoint{20, 12}));
@@ -212,8 +211,7 @@ class DrawStringStormChart : public ::testing::Test {
   };
 
   void strings(int first, int last) {
-    for (int number = first; number <= last; ++number)
-      draw_string(painter, state, coast[number - 1]);
+    for (int number = first; number <= last; ++number) draw_string(painter, state, coast[number - 1]);
   }
 
   void draw_chart() {
@@ -242,12 +240,11 @@ class DrawStringStormChart : public ::testing::Test {
 
 TEST_F(DrawStringStormChart, ThePaintedLandStaysInsideTheCoasts) {
   draw_chart();
-  for (const auto& [x, y] :
-       std::vector<std::pair<int, int>>{{100, 80}, {100, 100}, {280, 50}, {200, 160}, {20, 180}}) {
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{100, 80}, {100, 100}, {280, 50}, {200, 160}, {20, 180}}) {
     EXPECT_EQ(bitmap.at(x, y), 0) << "sea at " << x << "," << y;
   }
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-           {40, 20}, {40, 120}, {165, 50}, {150, 150}, {200, 115}, {250, 195}}) {
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{40, 20}, {40, 120}, {165, 50}, {150, 150}, {200, 115}, {250, 195}}) {
     EXPECT_EQ(bitmap.at(x, y), 2) << "land at " << x << "," << y;
   }
   EXPECT_EQ(painter.last_point(), (PixelPoint{185, 83}));

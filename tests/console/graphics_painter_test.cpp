@@ -129,7 +129,7 @@ TEST_F(PainterOnFourColourScreen, WindowsThatCannotBeMappedAreRefusedAndTheOldOn
                                                      {0, 0, 10, infinity},
                                                      {3e38f, 0, -3e38f, 10},  // the width overflows
                                                      {0, -3e38f, 10, 3e38f},
-                                                     {0, 0, 1e-45f, 10},    // the scale overflows
+                                                     {0, 0, 1e-45f, 10},  // the scale overflows
                                                      {5, 5, 5, 10}}) {
     try {
       painter.set_window(corners.x0, corners.y0, corners.x1, corners.y1);
@@ -161,9 +161,12 @@ TEST_F(PainterOnFourColourScreen, ARadiusThatIsNoFiniteNumberOrTooLargeIsRefused
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
-  for (const Case& test : std::vector<Case>{
-           {nan, std::nullopt}, {nan, 1.0f}, {infinity, 1.0f}, {-infinity, 1.0f},
-           {1e9f, std::nullopt}, {131073, 1.0f}}) {
+  for (const Case& test : std::vector<Case>{{nan, std::nullopt},
+                                            {nan, 1.0f},
+                                            {infinity, 1.0f},
+                                            {-infinity, 1.0f},
+                                            {1e9f, std::nullopt},
+                                            {131073, 1.0f}}) {
     try {
       painter.circle(100, 100, test.radius, {.colour = 1, .end_radians = test.end_radians});
       ADD_FAILURE() << test.radius;
@@ -438,8 +441,8 @@ TEST(PainterPaint, AFullEnhancedScreenWithAMazeOfRowsIsFilled) {
   Painter painter(bitmap, ScreenMode::ega_640x350);
   // Serpentine walls make the fill turn back on itself all the way down the screen.
   for (int y = 2; y < 350; y += 4) {
-    painter.line(y % 8 == 2 ? 0 : 2, static_cast<float>(y), y % 8 == 2 ? 637 : 639,
-                 static_cast<float>(y), {.colour = 15});
+    painter.line(y % 8 == 2 ? 0 : 2, static_cast<float>(y), y % 8 == 2 ? 637 : 639, static_cast<float>(y),
+                 {.colour = 15});
   }
   painter.paint(320, 0, 4, 15);
   EXPECT_EQ(count_colour(bitmap, 0), 0);

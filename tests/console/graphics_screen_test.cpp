@@ -97,7 +97,7 @@ TEST(GraphicsScreen, StereoBoardShowsTwoPlanesAndTheirOverlap) {
   h.console.screen(2);
   h.console.port_out(0x3D8, 0x8A);
   h.console.port_out(0x3D9, 0);
-  h.console.line(0, 0, 20, 0, graphics::LineOptions{1});   // first plane: x 0-20
+  h.console.line(0, 0, 20, 0, graphics::LineOptions{1});  // first plane: x 0-20
   h.console.port_out(0x3DD, 0x60);
   h.console.line(10, 0, 30, 0, graphics::LineOptions{2});  // second plane: x 10-30
   h.console.port_out(0x3DD, 0x20);

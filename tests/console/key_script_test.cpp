@@ -16,11 +16,21 @@ using Kind = ScriptStep::Kind;
 TEST(KeyScript, EscapesNamedKeysWaitsAndPauseKeys) {
   const auto script = parse_key_script("a\\r\\e\\b\\t\\\\\\{{up}{f10}{del}{wait:250}Z{pause}x{wait:0.5}{pause}\n{f1}");
   const std::vector<ScriptStep> expected = {
-      {Kind::key, keys::character('a')},  {Kind::key, keys::character(13)},  {Kind::key, keys::character(27)},
-      {Kind::key, keys::character(8)},    {Kind::key, keys::character(9)},   {Kind::key, keys::character('\\')},
-      {Kind::key, keys::character('{')},  {Kind::key, keys::extended(72)},   {Kind::key, keys::extended(68)},
-      {Kind::key, keys::extended(83)},    {Kind::wait, {}},                  {Kind::key, keys::character('Z')},
-      {Kind::key_in_pause, keys::character('x')}, {Kind::wait, {}}, {Kind::key_in_pause, keys::extended(59)},
+      {Kind::key, keys::character('a')},
+      {Kind::key, keys::character(13)},
+      {Kind::key, keys::character(27)},
+      {Kind::key, keys::character(8)},
+      {Kind::key, keys::character(9)},
+      {Kind::key, keys::character('\\')},
+      {Kind::key, keys::character('{')},
+      {Kind::key, keys::extended(72)},
+      {Kind::key, keys::extended(68)},
+      {Kind::key, keys::extended(83)},
+      {Kind::wait, {}},
+      {Kind::key, keys::character('Z')},
+      {Kind::key_in_pause, keys::character('x')},
+      {Kind::wait, {}},
+      {Kind::key_in_pause, keys::extended(59)},
   };
   ASSERT_EQ(script.steps.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -70,16 +80,16 @@ TEST(KeyScript, MalformedScriptsAreRefusedWithPositionAndText) {
       {"a{pause}{pause}b", "{pause} without a key after it at position 2"},
       {"{pause}{wait:10}b", "{pause} without a key after it at position 1"},
       // Not UTF-8: the bytes of the bad sequence are shown.
-      {"x\xC0\xAF", "bad UTF-8 \\xC0 at position 2"},          // overlong two-byte form
-      {"\xE0\x80\xAF", "bad UTF-8 \\xE0 at position 1"},       // overlong three-byte form
-      {"\xF0\x80\x80\xAF", "bad UTF-8 \\xF0 at position 1"},   // overlong four-byte form
-      {"\xED\xA0\x80", "bad UTF-8 \\xED at position 1"},       // a surrogate
-      {"\xF4\x90\x80\x80", "bad UTF-8 \\xF4 at position 1"},   // past U+10FFFF
-      {"\xF8\x88\x80\x80\x80", "bad UTF-8 \\xF8 at position 1"},  // a five-byte lead
+      {"x\xC0\xAF", "bad UTF-8 \\xC0 at position 2"},                 // overlong two-byte form
+      {"\xE0\x80\xAF", "bad UTF-8 \\xE0 at position 1"},              // overlong three-byte form
+      {"\xF0\x80\x80\xAF", "bad UTF-8 \\xF0 at position 1"},          // overlong four-byte form
+      {"\xED\xA0\x80", "bad UTF-8 \\xED at position 1"},              // a surrogate
+      {"\xF4\x90\x80\x80", "bad UTF-8 \\xF4 at position 1"},          // past U+10FFFF
+      {"\xF8\x88\x80\x80\x80", "bad UTF-8 \\xF8 at position 1"},      // a five-byte lead
       {"\xFC\x84\x80\x80\x80\x80", "bad UTF-8 \\xFC at position 1"},  // a six-byte lead
-      {"\xA9", "bad UTF-8 \\xA9 at position 1"},               // a stray continuation
-      {"\xE2\x82", "bad UTF-8 \\xE2\\x82 at position 1"},      // cut off
-      {"\xE2\x82z", "bad UTF-8 \\xE2\\x82 at position 1"},     // cut off by a character
+      {"\xA9", "bad UTF-8 \\xA9 at position 1"},                      // a stray continuation
+      {"\xE2\x82", "bad UTF-8 \\xE2\\x82 at position 1"},             // cut off
+      {"\xE2\x82z", "bad UTF-8 \\xE2\\x82 at position 1"},            // cut off by a character
   };
   for (const auto& c : cases) {
     try {
@@ -114,7 +124,9 @@ TEST(DecodeUtf8, TakesShortestFormsAndStepsPastBadBytes) {
       {"\xF5\x80\x80\x80", std::nullopt, 1},
       {"\xFF", std::nullopt, 1},
       {"\xF0\x90\x80", std::nullopt, 3},
-      {"\xF0\x90\x80" "A", std::nullopt, 3},
+      {"\xF0\x90\x80"
+       "A",
+       std::nullopt, 3},
       {"\xC3\xC3\xA9", std::nullopt, 1},
   };
   for (const auto& c : cases) {

@@ -104,8 +104,7 @@ TEST(MusicString, BadCommandsAreReportedAfterTheNotesBeforeThem) {
     std::size_t entries_before;
     std::string message_part;
   };
-  const std::vector<StringVariable> variables = {
-      {"high", 85}, {"nan", std::numeric_limits<double>::quiet_NaN()}};
+  const std::vector<StringVariable> variables = {{"high", 85}, {"nan", std::numeric_limits<double>::quiet_NaN()}};
   for (const Case& test : std::vector<Case>{
            {"ML C Z", 1, "unknown command 'Z' at character 6"},
            {"ML C T300", 1, "T 300 is outside 32-255 at character 6"},
@@ -124,8 +123,7 @@ TEST(MusicString, BadCommandsAreReportedAfterTheNotesBeforeThem) {
            {"ML C X\"tune\"", 1, "not supported"},
            {"ML C C...........", 1, "dots"},
            // The number as typed, not the value it was held at.
-           {"ML C T99999999999999999999", 1,
-            "T 99999999999999999999 is outside 32-255 at character 6"},
+           {"ML C T99999999999999999999", 1, "T 99999999999999999999 is outside 32-255 at character 6"},
            // A long string is cut short in the message; the position still counts.
            {"ML C" + std::string(200, ' ') + "Z", 1, "...\": unknown command 'Z' at character 205"},
            {"ML C N=note;", 1, "unknown variable \"note\" at character 7"},
@@ -144,8 +142,7 @@ TEST(MusicString, BadCommandsAreReportedAfterTheNotesBeforeThem) {
     } catch (const RuntimeError& error) {
       const std::string message = error.what();
       EXPECT_EQ(error.code(), ErrorCode::illegal_function_call);
-      EXPECT_NE(message.find(test.message_part), std::string::npos) << test.music << ": "
-                                                                     << message;
+      EXPECT_NE(message.find(test.message_part), std::string::npos) << test.music << ": " << message;
       EXPECT_EQ(message.find('\n'), std::string::npos) << message;  // one line
       EXPECT_LT(message.size(), 200u) << message;
     }
@@ -174,8 +171,7 @@ TEST(MusicString, TheConsolePlaysAStringWithVariables) {
   Console console(backend, ConsoleSettings{});
   console.play("MFL32P8N=note;P64", {{"note", 37}});
   const std::vector<Tone>& tones = backend.tones();
-  const auto note = std::find_if(tones.begin(), tones.end(),
-                                 [](const Tone& tone) { return tone.frequency_hz > 0; });
+  const auto note = std::find_if(tones.begin(), tones.end(), [](const Tone& tone) { return tone.frequency_hz > 0; });
   ASSERT_NE(note, tones.end());
   EXPECT_NEAR(note->frequency_hz, middle_c, 1e-6);
   EXPECT_THROW(console.play("N=other;", {{"note", 37}}), RuntimeError);

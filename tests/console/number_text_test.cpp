@@ -56,13 +56,13 @@ TEST(NumberText, FixedFormHasSignPlaceAndNoZeroBeforeThePoint) {
       {-0.5f, "-.5"},
       {-1.5f, "-1.5"},
       {100.0f, " 100"},
-      {0.1f, " .1"},              // exact value .100000001490116...
+      {0.1f, " .1"},               // exact value .100000001490116...
       {2.0f / 3.0f, " .6666667"},  // rounds up in the 7th digit
       {123456.7f, " 123456.7"},
-      {9999999.0f, " 9999999"},     // largest fixed-form whole number
-      {1234567.8f, " 1234568"},     // stored as 1234567.75, rounded to 7 digits
+      {9999999.0f, " 9999999"},  // largest fixed-form whole number
+      {1234567.8f, " 1234568"},  // stored as 1234567.75, rounded to 7 digits
       {123.45678f, " 123.4568"},
-      {1.0e-7f, " .0000001"},       // 7 digits after the point: still fixed
+      {1.0e-7f, " .0000001"},  // 7 digits after the point: still fixed
       {0.0123456f, " .0123456"},
       {1.5e-5f, " .000015"},
       {-2.5e-3f, "-.0025"},
@@ -87,11 +87,10 @@ TEST(NumberText, ExponentFormForLargeValuesAndLongFractions) {
 
 TEST(NumberText, RoundingCarriesIntoANewDigit) {
   const SingleCase cases[] = {
-      {9999999.5f, " 1E+07"},     // stored as 1E7 exactly
-      {9.9999996f, " 10"},
-      {9.9999996e12f, " 1E+13"},  // stored as 9.99999982797E+12
-      {1.0e-5f, " .00001"},       // stored just below 1E-5; the form follows the rounded value
-      {1.0e38f, " 1E+38"},        // stored as 9.99999968E+37
+      {9999999.5f, " 1E+07"},                             // stored as 1E7 exactly
+      {9.9999996f, " 10"},    {9.9999996e12f, " 1E+13"},  // stored as 9.99999982797E+12
+      {1.0e-5f, " .00001"},                               // stored just below 1E-5; the form follows the rounded value
+      {1.0e38f, " 1E+38"},                                // stored as 9.99999968E+37
   };
   expect_single_texts(cases, std::size(cases));
 }
@@ -215,10 +214,9 @@ TEST(TextToNumber, LongestLeadingNumber) {
 
 TEST(TextToNumber, HexAndOctalAreSixteenBitSigned) {
   const ReadCase cases[] = {
-      {"&H10", 16.0},       {"&h1f", 31.0},    {"&HFFFF", -1.0},   {"&H7FFF", 32767.0},
-      {"&H8000", -32768.0}, {"&H10000", 0.0},  {"&O17", 15.0},     {"&17", 15.0},
-      {"&o777", 511.0},     {"&18", 1.0},      {"&", 0.0},         {"&H", 0.0},
-      {"&HG", 0.0},         {"-&H10", -16.0},  {"&H 1 0", 16.0},
+      {"&H10", 16.0},   {"&h1f", 31.0}, {"&HFFFF", -1.0}, {"&H7FFF", 32767.0}, {"&H8000", -32768.0},
+      {"&H10000", 0.0}, {"&O17", 15.0}, {"&17", 15.0},    {"&o777", 511.0},    {"&18", 1.0},
+      {"&", 0.0},       {"&H", 0.0},    {"&HG", 0.0},     {"-&H10", -16.0},    {"&H 1 0", 16.0},
   };
   for (const auto& test_case : cases) {
     SCOPED_TRACE(test_case.text);
@@ -282,7 +280,7 @@ TEST(WholeNumber, HalvesGoAwayFromZero) {
       {-0.5, -1},
       {1.4, 1},
       {-1.6, -2},
-      {0.49999999999999994, 0},              // adding a half first would round this up
+      {0.49999999999999994, 0},                // adding a half first would round this up
       {4503599627370497.0, 4503599627370497},  // 2^52 + 1: adding a half would round up
       {std::numeric_limits<double>::quiet_NaN(), 0},
       {1.0e30, std::numeric_limits<long>::max()},

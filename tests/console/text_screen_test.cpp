@@ -96,10 +96,14 @@ TEST_F(TextScreenTest, AnItemThatDoesNotFitStartsANewRowUnlessAtColumnOne) {
 TEST_F(TextScreenTest, ControlCharacters) {
   int bells = 0;
   screen.on_bell([&] { ++bells; });
-  screen.put_text("ab\x07" "c");
+  screen.put_text(
+      "ab\x07"
+      "c");
   EXPECT_EQ(bells, 1);
   EXPECT_EQ(trimmed(screen, 1), "abc");
-  screen.put_text("\x1d" "X");  // 29: one column left, no erase
+  screen.put_text(
+      "\x1d"
+      "X");  // 29: one column left, no erase
   EXPECT_EQ(trimmed(screen, 1), "abX");
   screen.move_cursor(2, 1);
   screen.put_text("\x1d");  // at column 1: end of the row above

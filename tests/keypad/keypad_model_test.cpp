@@ -57,13 +57,8 @@ TEST(TypedNumberCheck, CountsOnlyDigitsAndLetters) {
     int significant;
   };
   const std::vector<Case> cases = {
-      {"1-800-GETHELP", 11},
-      {"(504) 555-1212", 10},
-      {"123456789012", 12},
-      {"1-2-3-4-5-6-7-8-9-0-1-2", 12},
-      {"gethelp", 7},
-      {"  ---///(()) #*.+,", 0},
-      {"{|}~`@[\\]^_", 0},  // neighbours of the letter ranges
+      {"1-800-GETHELP", 11}, {"(504) 555-1212", 10},    {"123456789012", 12}, {"1-2-3-4-5-6-7-8-9-0-1-2", 12},
+      {"gethelp", 7},        {"  ---///(()) #*.+,", 0}, {"{|}~`@[\\]^_", 0},  // neighbours of the letter ranges
   };
   for (const Case& c : cases) {
     EXPECT_EQ(significant_character_count(c.typed), c.significant) << c.typed;
@@ -93,10 +88,9 @@ TEST(Translation, GetHelpNumber) {
   const Translation translation = translate("1-800-GETHELP");
   EXPECT_EQ(translation.numeric_form, "1-800-4384357");
   const std::vector<TranslationLine> expected = {
-      {LineKind::digit, '1', 1},  {LineKind::digit, '8', 8},  {LineKind::digit, '0', 0},
-      {LineKind::digit, '0', 0},  {LineKind::letter, 'G', 4}, {LineKind::letter, 'E', 3},
-      {LineKind::letter, 'T', 8}, {LineKind::letter, 'H', 4}, {LineKind::letter, 'E', 3},
-      {LineKind::letter, 'L', 5}, {LineKind::letter, 'P', 7},
+      {LineKind::digit, '1', 1},  {LineKind::digit, '8', 8},  {LineKind::digit, '0', 0},  {LineKind::digit, '0', 0},
+      {LineKind::letter, 'G', 4}, {LineKind::letter, 'E', 3}, {LineKind::letter, 'T', 8}, {LineKind::letter, 'H', 4},
+      {LineKind::letter, 'E', 3}, {LineKind::letter, 'L', 5}, {LineKind::letter, 'P', 7},
   };
   EXPECT_EQ(translation.lines, expected);
 }
@@ -173,10 +167,9 @@ TEST(PageGeometry, CombinationsNeverReachTheLastScreenColumn) {
 }
 
 TEST(Combinations, OdometerOrderRightmostFastest) {
-  EXPECT_EQ(all_combinations("23"),
-            (std::vector<std::string>{"AD", "AE", "AF", "BD", "BE", "BF", "CD", "CE", "CF"}));
-  EXPECT_EQ(all_combinations("2-3"), (std::vector<std::string>{"A-D", "A-E", "A-F", "B-D", "B-E",
-                                                              "B-F", "C-D", "C-E", "C-F"}));
+  EXPECT_EQ(all_combinations("23"), (std::vector<std::string>{"AD", "AE", "AF", "BD", "BE", "BF", "CD", "CE", "CF"}));
+  EXPECT_EQ(all_combinations("2-3"),
+            (std::vector<std::string>{"A-D", "A-E", "A-F", "B-D", "B-E", "B-F", "C-D", "C-E", "C-F"}));
   EXPECT_EQ(all_combinations("7"), (std::vector<std::string>{"P", "R", "S"}));
   EXPECT_EQ(all_combinations("Q1"), (std::vector<std::string>{"Q1"}));
   EXPECT_EQ(all_combinations("1-00/1"), (std::vector<std::string>{"1-00/1"}));
@@ -189,7 +182,7 @@ TEST(Combinations, CountsAreThreeToTheLetterBearingDigits) {
     std::int64_t count;
   };
   const std::vector<Case> cases = {
-      {"1-800-4384357", 6561},  // 3^8
+      {"1-800-4384357", 6561},   // 3^8
       {"(504) 555-1212", 2187},  // 3^7
       {"10-01", 1},
       {"23456789234", 177147},  // 3^11

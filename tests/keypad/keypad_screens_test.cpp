@@ -23,8 +23,7 @@ using septet::testing::RunResult;
 constexpr int script_used_up = console::HeadlessBackend::script_used_up_exit_code;
 constexpr int black = 0, blue = 1, green = 2, red = 4, magenta = 5, brown = 6, white = 7;
 
-const std::string heading =
-    "  The following combinations of letters match the phone number you typed.";
+const std::string heading = "  The following combinations of letters match the phone number you typed.";
 const std::string page_prompt = "hit <ESC> to return or a key to continue";
 const std::string header_rule(39, '-');
 
@@ -63,8 +62,7 @@ int rows_starting_with(const RunResult& result, const std::string& prefix) {
   return count;
 }
 
-void expect_colours(const RunResult& result, int row, int first_column, int length, int foreground,
-                    int background) {
+void expect_colours(const RunResult& result, int row, int first_column, int length, int foreground, int background) {
   for (int column = first_column; column < first_column + length; ++column) {
     EXPECT_EQ(result.foreground(row, column), foreground) << "row " << row << " column " << column;
     EXPECT_EQ(result.background(row, column), background) << "row " << row << " column " << column;
@@ -124,8 +122,8 @@ TEST(KeypadTitle, TitleIsWrittenOneLetterAtATimeWithAShortPauseAfterEach) {
   for (std::size_t letters = 1; letters <= 6; ++letters) {
     const auto& pause = result.pauses[letters - 1];
     SCOPED_TRACE(letters);
-    EXPECT_EQ(pause.screen.row_text(5).substr(16, 6), std::string("KEYPAD").substr(0, letters) +
-                                                           std::string(6 - letters, ' '));
+    EXPECT_EQ(pause.screen.row_text(5).substr(16, 6),
+              std::string("KEYPAD").substr(0, letters) + std::string(6 - letters, ' '));
     EXPECT_DOUBLE_EQ(pause.counts, pause_first_counts + pause_second_counts);
     // The start prompt comes only after the title.
     EXPECT_EQ(pause.screen.row_text(23).find("PRESS"), std::string::npos);
@@ -265,8 +263,8 @@ TEST(KeypadTranslation, NumericFormsAndOffers) {
     ASSERT_NE(numeric_row, 0) << c.typed;
     EXPECT_EQ(result.row(numeric_row), "NUMERIC: " + c.numeric_form) << c.typed;
     EXPECT_EQ(result.row(numeric_row + 1), "") << c.typed;
-    EXPECT_EQ(result.row(numeric_row + 2), c.offered ? "SEE ALL COMBINATIONS OF LETTERS? (Y/N):"
-                                                     : "TRANSLATE ANOTHER? (Y/N):")
+    EXPECT_EQ(result.row(numeric_row + 2),
+              c.offered ? "SEE ALL COMBINATIONS OF LETTERS? (Y/N):" : "TRANSLATE ANOTHER? (Y/N):")
         << c.typed;
   }
 }
@@ -294,8 +292,7 @@ TEST(KeypadQuestions, OtherKeysAreIgnoredAtBothQuestions) {
   const RunResult still_asking = run(R"(x7\rnq\r\e{down}5)");
   EXPECT_EQ(still_asking.exit_code, script_used_up);
   EXPECT_EQ(still_asking.chained_to, "");
-  EXPECT_EQ(still_asking.row(row_starting_with(still_asking, "TRANSLATE")),
-            "TRANSLATE ANOTHER? (Y/N):");
+  EXPECT_EQ(still_asking.row(row_starting_with(still_asking, "TRANSLATE")), "TRANSLATE ANOTHER? (Y/N):");
 }
 
 TEST(KeypadQuestions, NoChainsToTheMenu) {
@@ -337,8 +334,15 @@ TEST(KeypadListing, FirstPagesOfShortNumbers) {
   const std::vector<Case> cases = {
       {"7", {{3, 1, "P"}, {4, 1, "R"}, {5, 1, "S"}}, {6, 1, " "}},
       {"23",
-       {{3, 1, "AD"}, {4, 1, "AE"}, {5, 1, "AF"}, {6, 1, "BD"}, {7, 1, "BE"}, {8, 1, "BF"},
-        {9, 1, "CD"}, {10, 1, "CE"}, {3, 5, "CF"}},
+       {{3, 1, "AD"},
+        {4, 1, "AE"},
+        {5, 1, "AF"},
+        {6, 1, "BD"},
+        {7, 1, "BE"},
+        {8, 1, "BF"},
+        {9, 1, "CD"},
+        {10, 1, "CE"},
+        {3, 5, "CF"}},
        {4, 5, "  "}},
       {"2-3", {{3, 1, "A-D"}, {10, 1, "C-E"}, {11, 1, "C-F"}}, {12, 1, "   "}},  // 12 rows
       {"10-01", {{3, 1, "10-01"}}, {4, 1, "     "}},
@@ -354,8 +358,7 @@ TEST(KeypadListing, FirstPagesOfShortNumbers) {
       EXPECT_EQ(text_at(result, placed.row, placed.column, placed.text.size()), placed.text)
           << c.typed << " at row " << placed.row;
     }
-    EXPECT_EQ(text_at(result, c.first_free.row, c.first_free.column, c.first_free.text.size()),
-              c.first_free.text)
+    EXPECT_EQ(text_at(result, c.first_free.row, c.first_free.column, c.first_free.text.size()), c.first_free.text)
         << c.typed;
     EXPECT_EQ(result.row(25), page_prompt) << c.typed;
     expect_colours(result, 3, 1, static_cast<int>(c.typed.size()), black, white);
@@ -383,7 +386,7 @@ TEST(KeypadListing, GetHelpPagesOnEightyColumns) {
   EXPECT_EQ(text_at(first, 3, 1, 13), "1-T00-GDTGDJP");
   EXPECT_EQ(text_at(first, 4, 1, 13), "1-T00-GDTGDJR");
   EXPECT_EQ(text_at(first, 6, 1, 13), "1-T00-GDTGDKP");
-  EXPECT_EQ(text_at(first, 3, 16, 13), "1-T00-GDTGFKP");  // combination 22
+  EXPECT_EQ(text_at(first, 3, 16, 13), "1-T00-GDTGFKP");   // combination 22
   EXPECT_EQ(text_at(first, 23, 61, 13), "1-T00-GDUGFKS");  // combination 105
   EXPECT_EQ(first.row(24), "");
   EXPECT_EQ(first.row(25), page_prompt);
@@ -412,8 +415,8 @@ TEST(KeypadListing, AfterEscapeTheNextListingStartsAgainAndRunsToItsEnd) {
 
   const RunResult last_page = run(first_listing + R"(22222\ry  )");
   EXPECT_EQ(text_at(last_page, 3, 1, 7), "CBBAC  ");  // combination 201
-  EXPECT_EQ(text_at(last_page, 22, 8, 5), "CCCBC");  // combination 240
-  EXPECT_EQ(text_at(last_page, 5, 15, 5), "CCCCC");  // combination 243, the last
+  EXPECT_EQ(text_at(last_page, 22, 8, 5), "CCCBC");   // combination 240
+  EXPECT_EQ(text_at(last_page, 5, 15, 5), "CCCCC");   // combination 243, the last
   EXPECT_EQ(text_at(last_page, 6, 15, 5), "     ");
   EXPECT_EQ(last_page.row(25), page_prompt);
 

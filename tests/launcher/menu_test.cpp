@@ -62,8 +62,7 @@ TEST(Menu, ShowsEveryWholeDescription) {
   console::Console console(backend);
   EXPECT_THROW(run_menu(console, collection()), console::RunEnded);
   for (const console::Program& program : collection()) {
-    EXPECT_NE(collapsed(shown).find(program.name + " " + collapsed(program.title)), std::string::npos)
-        << program.name;
+    EXPECT_NE(collapsed(shown).find(program.name + " " + collapsed(program.title)), std::string::npos) << program.name;
   }
 }
 
@@ -94,14 +93,16 @@ TEST(Menu, ChainsThereAndBackKeepThePicture) {
   log = &started;
   highlighted = &highlight_seen;
   std::vector<console::Program> stand_ins = {
-      {first, "first", [](console::Console& console) {
+      {first, "first",
+       [](console::Console& console) {
          log->push_back("first");
          console.print("FIRST PROGRAM");
          console.play("MBL1O2C");  // still sounding at the chain
          console.read_key();
          console.chain("RETURN");
        }},
-      {second, "second", [](console::Console& console) {
+      {second, "second",
+       [](console::Console& console) {
          log->push_back("second");
          console.print("SECOND PROGRAM");
          console.read_key();

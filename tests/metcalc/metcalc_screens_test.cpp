@@ -26,8 +26,8 @@ using console::TextScreen;
 using septet::testing::RunResult;
 
 constexpr int script_used_up = console::HeadlessBackend::script_used_up_exit_code;
-constexpr int black = 0, blue = 1, red = 4, light_grey = 7, light_cyan = 11, light_red = 12,
-              light_magenta = 13, yellow = 14, bright_white = 15;
+constexpr int black = 0, blue = 1, red = 4, light_grey = 7, light_cyan = 11, light_red = 12, light_magenta = 13,
+              yellow = 14, bright_white = 15;
 
 struct Scheme {
   int value, heading, frame, background;
@@ -44,12 +44,10 @@ RunResult run(std::string_view keys, DisplayKind display = DisplayKind::colour) 
 
 // `length` characters of a row from `column`, trailing blanks included.
 std::string text_at(const TextScreen& screen, int row, int column, int length) {
-  return screen.row_text(row).substr(static_cast<std::size_t>(column - 1),
-                                     static_cast<std::size_t>(length));
+  return screen.row_text(row).substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(length));
 }
 
-void expect_colours(const TextScreen& screen, int row, int first_column, int length, int foreground,
-                    int background) {
+void expect_colours(const TextScreen& screen, int row, int first_column, int length, int foreground, int background) {
   for (int column = first_column; column < first_column + length; ++column) {
     const int attribute = screen.cell(row, column).attribute;
     EXPECT_EQ(attribute & 15, foreground) << "row " << row << " column " << column;
@@ -105,23 +103,21 @@ TEST(MetcalcTitle, TitleBoxStaysForItsPause) {
 }
 
 TEST(MetcalcMenu, RowsColoursAndPrompt) {
-  for (const auto& [display, scheme] : {std::pair{DisplayKind::colour, colour_scheme},
-                                        std::pair{DisplayKind::monochrome, mono_scheme}}) {
+  for (const auto& [display, scheme] :
+       {std::pair{DisplayKind::colour, colour_scheme}, std::pair{DisplayKind::monochrome, mono_scheme}}) {
     const RunResult result = run("", display);
     EXPECT_EQ(result.exit_code, script_used_up);
     EXPECT_EQ(result.row(1), "      METCALC CONVERSION ROUTINES");
     EXPECT_EQ(result.row(2), "      SELECT  CONVERSION FROM MENU");
     expect_colours(result.screen, 1, 7, 27, light_cyan, black);
     expect_colours(result.screen, 2, 6, 29, light_cyan, black);
-    const std::vector<std::string> items = {
-        "1  FAHRENHEIT",           "2  CELSIUS",     "3  KELVIN",
-        "4  HEAT INDEX",           "5  WIND CHILL",  "6  WIND SPEED",
-        "7  ATMOSPHERIC PRESSURE", "8  EXIT PROGRAM"};
+    const std::vector<std::string> items = {"1  FAHRENHEIT",           "2  CELSIUS",     "3  KELVIN",
+                                            "4  HEAT INDEX",           "5  WIND CHILL",  "6  WIND SPEED",
+                                            "7  ATMOSPHERIC PRESSURE", "8  EXIT PROGRAM"};
     for (std::size_t i = 0; i < items.size(); ++i) {
       const int row = 4 + 2 * static_cast<int>(i);
       EXPECT_EQ(result.row(row), items[i]);
-      expect_colours(result.screen, row, 1, static_cast<int>(items[i].size()), light_magenta,
-                     black);
+      expect_colours(result.screen, row, 1, static_cast<int>(items[i].size()), light_magenta, black);
       EXPECT_EQ(result.row(row + 1), "");
     }
     EXPECT_EQ(result.row(22), std::string(16, ' ') + "SELECT");
@@ -254,13 +250,11 @@ TEST(MetcalcDialogue, EntriesOutOfRangeAreAskedAgain) {
 
 // The bounds themselves are accepted, and the result table follows without a beep.
 TEST(MetcalcDialogue, EntriesOnTheBoundsAreAccepted) {
-  for (const std::string keys :
-       {"1-459.72\\r", "2-273.18\\r", "30\\r", "470\\r1\\r", "4140\\r100\\r", "5-100\\r150\\r",
-        "579\\r-3\\r", "610\\r", "71675\\r", "711700\\r", "7220\\r", "7250\\r"}) {
+  for (const std::string keys : {"1-459.72\\r", "2-273.18\\r", "30\\r", "470\\r1\\r", "4140\\r100\\r", "5-100\\r150\\r",
+                                 "579\\r-3\\r", "610\\r", "71675\\r", "711700\\r", "7220\\r", "7250\\r"}) {
     const RunResult result = run(keys);
     EXPECT_TRUE(result.tones.empty()) << keys;
-    EXPECT_TRUE(result.row(11) == return_prompt || result.row(12) == return_prompt ||
-                result.row(13) == return_prompt)
+    EXPECT_TRUE(result.row(11) == return_prompt || result.row(12) == return_prompt || result.row(13) == return_prompt)
         << keys;
   }
 }
@@ -294,9 +288,7 @@ TEST(MetcalcTables, TemperatureTables) {
       {"3300\\r", "", {" 80.28", " 26.82", " 300"}},
       {"490\\r50\\r", "        HEAT INDEX TEMPERATURE =", {" 96.05", " 35.58", " 308.76"}},
       {"530\\r10\\r", "  WIND CHILL EFFECTIVE TEMPERATURE =", {" 16.07", "-8.85", " 264.33"}},
-      {"530\\r3\\r",
-       "  WIND CHILL EFFECTIVE TEMPERATURE =",
-       {formatReading(windChillFahrenheit(30, 5)), "", ""}},
+      {"530\\r3\\r", "  WIND CHILL EFFECTIVE TEMPERATURE =", {formatReading(windChillFahrenheit(30, 5)), "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -322,10 +314,8 @@ TEST(MetcalcTables, TemperatureTables) {
     }
     EXPECT_EQ(result.row(r + 5), "");
     expect_colours(result.screen, r, 1, 40, bright_white, red);
-    for (int row = r + 1; row <= r + 3; ++row)
-      expect_colours(result.screen, row, 1, 40, yellow, red);
-    for (int row = r + 4; row <= r + 5; ++row)
-      expect_colours(result.screen, row, 1, 40, light_cyan, red);
+    for (int row = r + 1; row <= r + 3; ++row) expect_colours(result.screen, row, 1, 40, yellow, red);
+    for (int row = r + 4; row <= r + 5; ++row) expect_colours(result.screen, row, 1, 40, light_cyan, red);
     // The last row fills its 40 columns, so its line end leaves one empty row before
     // the three empty lines.
     expect_empty_rows(result, r + 6, r + 9);
@@ -362,8 +352,7 @@ TEST(MetcalcTables, SpeedTables) {
 }
 
 TEST(MetcalcTables, PressureTables) {
-  for (const auto& [keys, millibars, inches] :
-       std::vector<std::tuple<std::string, std::string, std::string>>{
+  for (const auto& [keys, millibars, inches] : std::vector<std::tuple<std::string, std::string, std::string>>{
            {"711013.25\\r", " 1013.25", " 29.92"},
            {"7229.92\\r", " 1013.21", " 29.92"},
        }) {
@@ -372,8 +361,7 @@ TEST(MetcalcTables, PressureTables) {
     EXPECT_EQ(result.row(1), "");
     EXPECT_EQ(result.row(2), " MILLIBARS          INCHES MERCURY");
     EXPECT_EQ(result.row(3), "");
-    EXPECT_EQ(text_at(result.screen, 4, 1, 10),
-              millibars + std::string(10 - millibars.size(), ' '));
+    EXPECT_EQ(text_at(result.screen, 4, 1, 10), millibars + std::string(10 - millibars.size(), ' '));
     EXPECT_EQ(text_at(result.screen, 4, 20, 10), inches + std::string(10 - inches.size(), ' '));
     EXPECT_EQ(result.row(5), "");
     for (int row = 1; row <= 3; ++row) expect_colours(result.screen, row, 1, 40, yellow, red);

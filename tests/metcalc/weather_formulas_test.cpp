@@ -15,15 +15,9 @@ std::string padded(std::string text) {
   return text;
 }
 
-std::vector<float> values(const TemperatureSet& set) {
-  return {set.fahrenheit, set.celsius, set.kelvin};
-}
-std::vector<float> values(const SpeedSet& set) {
-  return {set.milesPerHour, set.kilometersPerHour, set.knots};
-}
-std::vector<float> values(const PressureSet& set) {
-  return {set.millibars, set.inchesOfMercury};
-}
+std::vector<float> values(const TemperatureSet& set) { return {set.fahrenheit, set.celsius, set.kelvin}; }
+std::vector<float> values(const SpeedSet& set) { return {set.milesPerHour, set.kilometersPerHour, set.knots}; }
+std::vector<float> values(const PressureSet& set) { return {set.millibars, set.inchesOfMercury}; }
 
 struct ReadingCase {
   std::string description;
@@ -65,26 +59,18 @@ TEST(WeatherFormulas, WorkedExamplesGiveTheirReadings) {
     SCOPED_TRACE(reading.description);
     ASSERT_EQ(reading.computed.size(), reading.expected.size());
     for (std::size_t index = 0; index < reading.expected.size(); ++index) {
-      EXPECT_EQ(formatReading(reading.computed[index]), padded(reading.expected[index]))
-          << "value " << index;
+      EXPECT_EQ(formatReading(reading.computed[index]), padded(reading.expected[index])) << "value " << index;
     }
   }
 }
 
 TEST(WeatherFormulas, ReadingRoundsToHundredthsAndZeroLeadsOnlyBelowOneTenth) {
   const std::vector<std::pair<float, std::string>> cases = {
-      {-17.7777F, "-17.78"},  // floor of x*100+0.5, towards minus infinity
-      {0.004F, " 0"},
-      {-0.004F, " 0"},  // rounds to zero, not "-0"
-      {0.006F, " 0.01"},
-      {-0.006F, "-0.01"},
-      {0.05F, " 0.05"},
-      {-0.07F, "-0.07"},
+      {-17.7777F, "-17.78"},                   // floor of x*100+0.5, towards minus infinity
+      {0.004F, " 0"},        {-0.004F, " 0"},  // rounds to zero, not "-0"
+      {0.006F, " 0.01"},     {-0.006F, "-0.01"}, {0.05F, " 0.05"}, {-0.07F, "-0.07"},
       {0.099F, " .1"},  // rounds up to the limit itself
-      {0.1F, " .1"},
-      {-0.1F, "-.1"},
-      {0.5F, " .5"},
-      {-0.5F, "-.5"},
+      {0.1F, " .1"},         {-0.1F, "-.1"},     {0.5F, " .5"},    {-0.5F, "-.5"},
   };
   for (const auto& [value, expected] : cases) {
     EXPECT_EQ(formatReading(value), padded(expected)) << "value " << value;

@@ -69,19 +69,24 @@ struct Place {
 
 TEST_F(BuiltChart, TheSeaStaysBackground) {
   const Place sea_places[] = {
-      {"open Gulf", 26, 88},        {"western Gulf", 24, 92},     {"Atlantic", 29, 68},
-      {"Atlantic east of the islands", 22, 62}, {"Pacific", 12, 98}, {"Pacific off Mexico", 14, 96},
-      {"Caribbean", 15.5f, 76},     {"Caribbean south of Cuba", 19.5f, 82},
+      {"open Gulf", 26, 88},    {"western Gulf", 24, 92},
+      {"Atlantic", 29, 68},     {"Atlantic east of the islands", 22, 62},
+      {"Pacific", 12, 98},      {"Pacific off Mexico", 14, 96},
+      {"Caribbean", 15.5f, 76}, {"Caribbean south of Cuba", 19.5f, 82},
   };
   for (const Place& place : sea_places) EXPECT_EQ(at(place.west, place.north), sea) << place.name;
 }
 
 TEST_F(BuiltChart, TheLandIsFilled) {
   const Place land_places[] = {
-      {"United States, Alabama", 33, 87}, {"United States, Texas", 31, 96},
-      {"Mexico, north", 24, 102},         {"Mexico, south", 19, 99},
-      {"Cuba", 22, 79},                   {"Cuba, east", 21.5f, 78},
-      {"South America, Colombia", 10.2f, 72}, {"South America, Venezuela", 10.5f, 66},
+      {"United States, Alabama", 33, 87},
+      {"United States, Texas", 31, 96},
+      {"Mexico, north", 24, 102},
+      {"Mexico, south", 19, 99},
+      {"Cuba", 22, 79},
+      {"Cuba, east", 21.5f, 78},
+      {"South America, Colombia", 10.2f, 72},
+      {"South America, Venezuela", 10.5f, 66},
   };
   for (const Place& place : land_places) EXPECT_EQ(at(place.west, place.north), land) << place.name;
 }
@@ -133,9 +138,8 @@ TEST_F(BuiltChart, TheLabelsStandWhereTheyArePut) {
     int y;
   };
   // Labels in table order: 100, 90, 80, 70, 60, 35, 30, 25, 20, 15, 10.
-  const Placed placed[] = {{5, 304, 2},   {6, 304, 38},  {7, 304, 74},   {8, 304, 110},
-                           {9, 304, 146}, {10, 304, 182}, {0, 34, 192},  {1, 104, 192},
-                           {2, 170, 192}, {3, 236, 192}, {4, 302, 192}};
+  const Placed placed[] = {{5, 304, 2},  {6, 304, 38},  {7, 304, 74},  {8, 304, 110}, {9, 304, 146}, {10, 304, 182},
+                           {0, 34, 192}, {1, 104, 192}, {2, 170, 192}, {3, 236, 192}, {4, 302, 192}};
   for (const Placed& label : placed) {
     const BlockImage& picture = chart_->label(label.label);
     for (int row = 0; row < picture.height(); ++row) {
@@ -259,8 +263,8 @@ int count_in_box(const console::Image& picture, Position centre, console::Rgb co
 }
 
 TEST(PlotTrack, ThreeFixesShowTwoMarkersTwoLinesAndTheSymbolOnTheNewest) {
-  const auto result = septet::testing::run_headless(program(), three_fixes + plot_item + "x",
-                                                    {}, {.keep_pictures = true});
+  const auto result =
+      septet::testing::run_headless(program(), three_fixes + plot_item + "x", {}, {.keep_pictures = true});
   ASSERT_FALSE(result.pictures.empty());
   const console::Image& plot = result.pictures.back();
   ASSERT_EQ(plot.width, 320);
@@ -300,8 +304,8 @@ TEST(PlotTrack, ThreeFixesShowTwoMarkersTwoLinesAndTheSymbolOnTheNewest) {
 }
 
 TEST(PlotTrack, TheEntryScreenKeepsThePlaceNamesAndTheTrack) {
-  const auto result = septet::testing::run_headless(program(), "{down}{down}\\r27\\r88.5\\r24\\r91.5\\r",
-                                                    {}, {.keep_pictures = true});
+  const auto result =
+      septet::testing::run_headless(program(), "{down}{down}\\r27\\r88.5\\r24\\r91.5\\r", {}, {.keep_pictures = true});
   const console::Image& entry = result.pictures.back();
   const Position newest = position_of(24, 91.5f);
   EXPECT_GE(count_in_box(entry, newest, cyan_rgb), 40);
@@ -322,8 +326,8 @@ TEST(PlotTrack, FixesOffTheChartNeverStopTheProgram) {
   }
   console::ConsoleSettings settings;
   settings.working_directory = directory;
-  const auto result = septet::testing::run_headless(program(), "{down}\\r" + plot_item + "x\\r{up}\\r",
-                                                    settings, {.keep_pictures = true});
+  const auto result = septet::testing::run_headless(program(), "{down}\\r" + plot_item + "x\\r{up}\\r", settings,
+                                                    {.keep_pictures = true});
   EXPECT_EQ(result.chained_to, "RETURN") << result.end_reason;
   // The plot at its "Press a key", the last wait on the chart: the newest fix has its
   // symbol, the first a marker.

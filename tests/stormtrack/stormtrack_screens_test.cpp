@@ -74,9 +74,12 @@ TEST(Menu, ShowsTheTitleTheItemsAndThePointerOnTheFirstItem) {
   const RunResult result = run("");
   EXPECT_EQ(result.row(4), "         STORM TRACKER");
   EXPECT_EQ(result.row(5), "         ----- -------");
-  const char* items[] = {"About the program",        "Read Coordinates from disk",
-                         "Add Coordinates",          "Save Coordinates to Disk",
-                         "Plot Coordinates on map",  "Start with new coordinates",
+  const char* items[] = {"About the program",
+                         "Read Coordinates from disk",
+                         "Add Coordinates",
+                         "Save Coordinates to Disk",
+                         "Plot Coordinates on map",
+                         "Start with new coordinates",
                          "Exit"};
   for (int index = 0; index < 7; ++index) {
     const int row = 10 + 2 * index;
@@ -111,7 +114,8 @@ TEST(Menu, ArrowsMoveThePointerRoundTheItems) {
     EXPECT_EQ(pointer_row(result.snapshots.back()), test.row) << test.keys;
     // Only one pointer shows: the old one is erased.
     int pointers = 0;
-    for (int row = 10; row <= 22; row += 2) pointers += snapshot_row(result.snapshots.back(), row).starts_with("======>");
+    for (int row = 10; row <= 22; row += 2)
+      pointers += snapshot_row(result.snapshots.back(), row).starts_with("======>");
     EXPECT_EQ(pointers, 1) << test.keys;
   }
 }
@@ -124,8 +128,7 @@ TEST(Menu, AfterEveryItemThePointerIsBackOnTheFirst) {
   }();
   console::ConsoleSettings settings;
   settings.working_directory = directory;
-  for (const std::string& keys : {item(1) + "x", item(2), item(3) + "\\r", item(4), item(5),
-                                  item(6) + "x"}) {
+  for (const std::string& keys : {item(1) + "x", item(2), item(3) + "\\r", item(4), item(5), item(6) + "x"}) {
     const RunResult result = run(keys, settings);
     EXPECT_EQ(pointer_row(result.snapshots.back()), 10) << keys;
     EXPECT_EQ(result.row(4), "         STORM TRACKER") << keys;
@@ -257,9 +260,7 @@ TEST(StartAgain, TheWordSlidesAcrossRowTwentyAndTheTrackIsEmptied) {
   ASSERT_EQ(steps.size(), 51u);
   // Each step writes over the start of the row; the rest still shows the item's text.
   const std::string item_row = "        Start with new coordinates      ";
-  auto expected = [&](std::string_view written) {
-    return std::string(written) + item_row.substr(written.size());
-  };
+  auto expected = [&](std::string_view written) { return std::string(written) + item_row.substr(written.size()); };
   auto row_20 = [&](std::size_t step) { return steps[step].screen.row_text(20); };
   EXPECT_EQ(row_20(0), expected("."));
   EXPECT_EQ(row_20(10), expected("CLEARING..."));
@@ -373,8 +374,7 @@ TEST_F(TrackFile, ReadingAMissingFileGivesAnEmptyTrackAndLeavesAnEmptyFile) {
   EXPECT_EQ(reading.counts, file_pause_counts);
   EXPECT_EQ(reading.screen.row_text(12).substr(0, 24), "        READING . . .   ");
   // An empty file reads as an empty track too.
-  EXPECT_EQ(run_here(add + "25\\r80\\r\\r" + item(2) + add).row(21),
-            "NOTHING TO PLOT        Caribbean Sea");
+  EXPECT_EQ(run_here(add + "25\\r80\\r\\r" + item(2) + add).row(21), "NOTHING TO PLOT        Caribbean Sea");
 }
 
 // A file that gives no track: a notice on the menu, the track in memory as it was, the

@@ -32,12 +32,12 @@ struct RunOptions {
 struct RunResult {
   // 0 after a chain or a normal end; the headless back-end's code when the script ran out.
   int exit_code = 0;
-  std::string chained_to;          // empty when the program did not chain
-  std::string end_reason;          // why the run ended when it did not chain
-  console::TextScreen screen;      // the final text screen
+  std::string chained_to;      // empty when the program did not chain
+  std::string end_reason;      // why the run ended when it did not chain
+  console::TextScreen screen;  // the final text screen
   std::vector<console::Tone> tones;
-  std::vector<std::string> snapshots;  // screen text at every key wait, in order
-  std::vector<Pause> pauses;           // the screen at every pause, in order
+  std::vector<std::string> snapshots;    // screen text at every key wait, in order
+  std::vector<Pause> pauses;             // the screen at every pause, in order
   std::vector<console::Image> pictures;  // at every key wait, when asked for
   console::Image picture;                // the final picture
 
@@ -49,10 +49,10 @@ struct RunResult {
 };
 
 // Keys use the same escapes as --keys: \r Enter, \e Escape, \b Backspace, {up} etc.
-RunResult run_headless(ProgramFunction program, std::string_view keys,
-                       console::ConsoleSettings settings = {}, RunOptions options = {});
+RunResult run_headless(ProgramFunction program, std::string_view keys, console::ConsoleSettings settings = {},
+                       RunOptions options = {});
 // The same for a program's descriptor: its pause rate is the console's.
-RunResult run_headless(const console::Program& program, std::string_view keys,
-                       console::ConsoleSettings settings = {}, RunOptions options = {});
+RunResult run_headless(const console::Program& program, std::string_view keys, console::ConsoleSettings settings = {},
+                       RunOptions options = {});
 
 }  // namespace septet::testing

@@ -59,8 +59,7 @@ struct Sound {
   std::size_t end = 0;  // one past the last non-zero sample
 };
 
-std::optional<Sound> next_sound(const std::vector<float>& samples, std::size_t from,
-                                std::size_t quiet = 1000) {
+std::optional<Sound> next_sound(const std::vector<float>& samples, std::size_t from, std::size_t quiet = 1000) {
   std::size_t at = from;
   while (at < samples.size() && samples[at] == 0.0f) ++at;
   if (at == samples.size()) return std::nullopt;
@@ -93,8 +92,7 @@ double frequency_hz(const std::vector<float>& samples, const Sound& sound) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    path_ = (std::filesystem::temp_directory_path() / ("septet-audio-" + std::to_string(getpid()) + ".raw"))
-                .string();
+    path_ = (std::filesystem::temp_directory_path() / ("septet-audio-" + std::to_string(getpid()) + ".raw")).string();
     environment_.set("SDL_VIDEODRIVER", "dummy");
     environment_.set("SDL_AUDIODRIVER", "disk");
     environment_.set("SDL_DISKAUDIOFILE", path_);

@@ -16,8 +16,7 @@ namespace {
 using console::Key;
 namespace keys = console::keys;
 
-SDL_Event key_press(SDL_Keycode sym, Uint16 modifiers = KMOD_NONE,
-                    SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
+SDL_Event key_press(SDL_Keycode sym, Uint16 modifiers = KMOD_NONE, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
   SDL_Event event{};
   event.type = SDL_KEYDOWN;
   event.key.state = SDL_PRESSED;
@@ -91,12 +90,8 @@ TEST_F(SdlKeysTest, EventsBecomeTheProgramsKeyCodes) {
       {"Ctrl+Alt+A", key_press(SDLK_a, KMOD_LCTRL | KMOD_LALT), {}},
       {"a letter's press (its text comes as text input)", key_press(SDLK_a), {}},
       {"keypad 7 without Num Lock", key_press(SDLK_KP_7, KMOD_NONE, SDL_SCANCODE_KP_7), {keys::extended(71)}},
-      {"keypad . without Num Lock",
-       key_press(SDLK_KP_PERIOD, KMOD_NONE, SDL_SCANCODE_KP_PERIOD),
-       {keys::extended(83)}},
-      {"keypad 7 with Num Lock (its digit comes as text)",
-       key_press(SDLK_KP_7, KMOD_NUM, SDL_SCANCODE_KP_7),
-       {}},
+      {"keypad . without Num Lock", key_press(SDLK_KP_PERIOD, KMOD_NONE, SDL_SCANCODE_KP_PERIOD), {keys::extended(83)}},
+      {"keypad 7 with Num Lock (its digit comes as text)", key_press(SDLK_KP_7, KMOD_NUM, SDL_SCANCODE_KP_7), {}},
       {"text",
        text_input("aZ 7"),
        {keys::character('a'), keys::character('Z'), keys::character(' '), keys::character('7')}},

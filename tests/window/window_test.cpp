@@ -9,10 +9,10 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <png.h>
 #include <poll.h>
 #include <signal.h>
-#include <netinet/in.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
@@ -53,8 +53,7 @@ bool on_path(const std::string& name) {
   std::size_t start = 0;
   while (start <= directories.size()) {
     const std::size_t end = std::min(directories.find(':', start), directories.size());
-    const std::filesystem::path candidate =
-        std::filesystem::path(directories.substr(start, end - start)) / name;
+    const std::filesystem::path candidate = std::filesystem::path(directories.substr(start, end - start)) / name;
     if (access(candidate.c_str(), X_OK) == 0) return true;
     start = end + 1;
   }
@@ -82,8 +81,8 @@ class Child {
   // kept open in the child under its own number (for Xvfb -displayfd); the child's
   // standard output goes to `stdout_fd` when that is not -1, and so does its standard
   // error when `with_errors`.
-  Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-        int stdout_fd = -1, int extra_fd = -1, bool with_errors = false) {
+  Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int stdout_fd = -1,
+        int extra_fd = -1, bool with_errors = false) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -160,8 +159,7 @@ struct CommandResult {
 
 // Runs a command to its end (or kills it at the time limit) and keeps its output (and
 // its standard error with it, when `with_errors`).
-CommandResult run_command(const std::vector<std::string>& arguments,
-                          const std::vector<std::string>& environment,
+CommandResult run_command(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
                           milliseconds limit = milliseconds(10000), bool with_errors = false) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) return {};
@@ -218,8 +216,7 @@ std::optional<console::Image> decode_xwd(const std::string& data) {
   const std::uint32_t colour_count = big_endian_32(data, 76);
   const std::size_t pixels_start = header_size + static_cast<std::size_t>(colour_count) * 12;
   if (pixmap_format != 2 || (bits_per_pixel != 32 && bits_per_pixel != 24) ||
-      pixels_start + static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height) >
-          data.size()) {
+      pixels_start + static_cast<std::size_t>(bytes_per_line) * static_cast<std::size_t>(height) > data.size()) {
     return std::nullopt;
   }
   const std::size_t bytes_per_pixel = bits_per_pixel / 8;
@@ -227,8 +224,8 @@ std::optional<console::Image> decode_xwd(const std::string& data) {
   image.resize(width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const std::size_t at = pixels_start + static_cast<std::size_t>(y) * bytes_per_line +
-                             static_cast<std::size_t>(x) * bytes_per_pixel;
+      const std::size_t at =
+          pixels_start + static_cast<std::size_t>(y) * bytes_per_line + static_cast<std::size_t>(x) * bytes_per_pixel;
       std::uint32_t value = 0;
       for (std::size_t i = 0; i < bytes_per_pixel; ++i) {
         const std::uint32_t byte = static_cast<unsigned char>(data[at + i]);
@@ -256,8 +253,8 @@ std::optional<console::Image> read_png(const std::string& path) {
   console::Image image;
   image.resize(static_cast<int>(png.width), static_cast<int>(png.height));
   for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    image.pixels[i] = static_cast<console::Rgb>(bytes[i * 3]) << 16 |
-                      static_cast<console::Rgb>(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+    image.pixels[i] = static_cast<console::Rgb>(bytes[i * 3]) << 16 | static_cast<console::Rgb>(bytes[i * 3 + 1]) << 8 |
+                      bytes[i * 3 + 2];
   }
   return image;
 }
@@ -275,8 +272,8 @@ std::string difference(const console::Image& window, const console::Image& expec
       if (window.at(x, y) == expected.at(x, y)) continue;
       if (differing++ == 0) {
         char text[96];
-        std::snprintf(text, sizeof text, " (first at %d,%d: window %06X, headless %06X)", x, y,
-                      window.at(x, y), expected.at(x, y));
+        std::snprintf(text, sizeof text, " (first at %d,%d: window %06X, headless %06X)", x, y, window.at(x, y),
+                      expected.at(x, y));
         first = text;
       }
     }
@@ -309,10 +306,10 @@ class WindowTest : public ::testing::Test {
   void start_display() {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
-    display_process_ = std::make_unique<Child>(
-        std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen", "0",
-                                 "1024x768x24", "-nolisten", "tcp", "-noreset"},
-        std::vector<std::string>{}, -1, pipe_fds[1]);
+    display_process_ =
+        std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen",
+                                                         "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                                std::vector<std::string>{}, -1, pipe_fds[1]);
     close(pipe_fds[1]);
     std::string number;
     const auto deadline = Clock::now() + milliseconds(10000);
@@ -334,8 +331,7 @@ class WindowTest : public ::testing::Test {
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
     environment.push_back(leak_suppressions(directory_));
-    program_process_ =
-        std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
+    program_process_ = std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
     ASSERT_TRUE(program_process_->started());
     const CommandResult search =
         run_command({"xdotool", "search", "--sync", "--name", window_name}, display_environment_);
@@ -377,8 +373,8 @@ class WindowTest : public ::testing::Test {
       std::string error;
       if (console::write_png(*last_capture, path, error)) saved = "; last capture in " + path;
     }
-    ADD_FAILURE() << "after keys \"" << keys
-                  << "\" the window never showed the headless picture: " << last_difference << saved;
+    ADD_FAILURE() << "after keys \"" << keys << "\" the window never showed the headless picture: " << last_difference
+                  << saved;
   }
 
   std::string program_ = SEPTET_KEYPAD_PROGRAM;
@@ -444,11 +440,11 @@ TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
     std::string keys;
   };
   const std::vector<Step> steps = {
-      {{}, ""},                      // the menu
-      {{"type", "1"}, "1"},          // keypad's title, started from the menu
-      {{"type", "x"}, "x"},          // keypad's number prompt
+      {{}, ""},                    // the menu
+      {{"type", "1"}, "1"},        // keypad's title, started from the menu
+      {{"type", "x"}, "x"},        // keypad's number prompt
       {{"key", "Return"}, "\\r"},  // an empty number: the end question
-      {{"type", "n"}, "n"},          // back in the menu, keypad chosen
+      {{"type", "n"}, "n"},        // back in the menu, keypad chosen
   };
   std::string keys;
   for (const Step& step : steps) {
@@ -527,7 +523,8 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
   const std::vector<Case> cases = {
       {"DISPLAY unset", {"DISPLAY"}, "no display"},
       {"a display nobody serves", {"DISPLAY=" + unserved}, "no display at " + unserved},
-      {"a display that never answers", {"DISPLAY=" + *silent_display},
+      {"a display that never answers",
+       {"DISPLAY=" + *silent_display},
        "the display " + *silent_display + " does not answer"},
   };
   for (const Case& c : cases) {
