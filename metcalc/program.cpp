@@ -6,9 +6,8 @@ namespace metcalc {
 
 const console::Program& program() {
   // The title stands for 5000 counts: 1.5 s.
-  static const console::Program descriptor{
-      "metcalc", "Weather conversions: temperature, heat index, wind chill, wind speed, pressure", run,
-      5000.0 / 1500.0};
+  static const console::Program descriptor{"metcalc", "Weather conversions: temperature, heat index, wind, pressure",
+                                           run, 5000.0 / 1500.0};
   return descriptor;
 }
 

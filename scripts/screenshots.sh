@@ -5,6 +5,11 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="${SEPTET_BUILD:-$here/build/release}"
 out="$here/docs/screenshots"
 mkdir -p "$out"
+# Runs in a directory of its own, so a program's files (stormtrack's track) stay out of
+# the tree.
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
 shot() {  # name program keys
   "$bin/$2/$2" --headless --keys "$3" --screenshot "$out/$1.png" >/dev/null || [ $? -eq 3 ]
 }
@@ -12,3 +17,7 @@ shot() {  # name program keys
 shot keypad keypad 'x1-800-GETHELP\r'
 shot keypad-listing keypad 'x 2345\ry'
 shot metcalc-heat-index metcalc '495\r60\r'
+shot airview-stereo airview 'x\ry\r\r'
+shot stormtrack-plot stormtrack '{down}{down}\r16\r72\r18.5\r75\r21\r79.5\r23.5\r84\r25.5\r88\r27\r91\r\r{down}{down}{down}{down}\r'
+shot wordquiz wordquiz 'bob\ry   1  1  3  3  1'
+shot sticky-vectors sticky '2   '

@@ -5,9 +5,8 @@
 namespace sticky {
 
 const console::Program& program() {
-  static const console::Program descriptor{
-      "sticky", "Sticky collisions: an illustrated lesson on two bodies that meet and stick together", run,
-      counts_per_ms};
+  static const console::Program descriptor{"sticky", "Sticky collisions: a lesson on two bodies that stick together",
+                                           run, counts_per_ms};
   return descriptor;
 }
 
