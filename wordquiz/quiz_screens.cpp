@@ -33,6 +33,9 @@ constexpr char frame_horizontal = '\xCD';
 constexpr char frame_vertical = '\xBA';
 constexpr char frame_top_left = '\xC9';
 constexpr char frame_top_right = '\xBB';
+// The name is typed on this row, from this column (after the prompt and its "? ").
+constexpr int name_prompt_row = 18;
+constexpr int name_answer_column = 30;
 // Text on the end screen is filled with blanks up to this column.
 constexpr int end_fill_column = 36;
 
@@ -50,6 +53,8 @@ class Quiz {
   // --- Start-up and introduction ---
   void start_up();
   void title_screen();
+  // The three rows that ask for the name, ending at the prompt of the input line.
+  void name_rows();
   void ask_name();
   void ask_scoring();
   void instruction_pages();
@@ -148,25 +153,38 @@ void Quiz::title_screen() {
   }
 }
 
+void Quiz::name_rows() {
+  console_.locate(14, 1);
+  console_.print_line();
+  console_.print_line();
+  console_.print_line("   PLEASE TYPE IN YOUR");
+  console_.print_line("   FIRST NAME AND THEN");
+  console_.print("   PRESS THE 'RETURN ' KEY ");
+}
+
 void Quiz::ask_name() {
   for (;;) {
-    console_.locate(14, 1);
-    console_.print_line();
-    console_.print_line();
-    console_.print_line("   PLEASE TYPE IN YOUR");
-    console_.print_line("   FIRST NAME AND THEN");
-    console_.print("   PRESS THE 'RETURN ' KEY ");
+    name_rows();
     console_.flush_keys();
     const std::string typed = console_.input_line("", true);
+    // A line longer than the rest of the prompt's row runs onto the rows below, where
+    // the scoring question prints, and a very long one scrolls the title up: then the
+    // title and the name rows are drawn again, with as much of the line as fits.
+    const bool overran = console_.cursor_row() != name_prompt_row + 1;
     if (std::optional<std::string> name = accepted_name(typed)) {
       name_ = *name;
+      if (overran) {
+        console_.clear();
+        title_screen();
+        name_rows();
+        console_.print("? " + typed.substr(0, static_cast<std::size_t>(40 - name_answer_column + 1)));
+      }
       return;
     }
     console_.print_line("\a");
-    // What the refused try left after the prompt goes, so the next try starts clean.
-    console_.locate(18, 28);
-    console_.print(std::string(13, ' '));
-    blank_rows(19, 24, 1, 40, false);
+    // The next try starts on a clean screen, whatever the refused one left.
+    console_.clear();
+    title_screen();
   }
 }
 

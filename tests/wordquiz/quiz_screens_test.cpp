@@ -153,9 +153,36 @@ TEST(WordquizStart, NameChecks) {
   }
 }
 
-TEST(WordquizStart, RefusedNameLeavesNoTypedTextBehind) {
-  const RunResult result = run_keys("xzxzxzxz\\rbo");
-  EXPECT_EQ(result.row(18), "   PRESS THE 'RETURN ' KEY ? bo");
+// A refused name leaves nothing behind, and a line too long for the prompt's row (up to
+// one that scrolls the screen) leaves the title and the name rows in their places.
+TEST(WordquizStart, TypedNameLeavesNoTextBehind) {
+  struct Case {
+    std::string keys;
+    std::string row_18;
+    bool scoring_question;
+  };
+  const std::string long_line(60, 'x');
+  const std::string scrolling_line(300, 'x');
+  const std::vector<Case> cases = {
+      {"xzxzxzxz\\rbo", "   PRESS THE 'RETURN ' KEY ? bo", false},
+      {long_line + "\\rbo", "   PRESS THE 'RETURN ' KEY ? bo", false},
+      {scrolling_line + "\\rbo", "   PRESS THE 'RETURN ' KEY ? bo", false},
+      {"bo" + long_line + "\\r", "   PRESS THE 'RETURN ' KEY ? boxxxxxxxxx", true},
+      {"bo" + scrolling_line + "\\r", "   PRESS THE 'RETURN ' KEY ? boxxxxxxxxx", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys.size());
+    const RunResult result = run_keys(c.keys);
+    EXPECT_EQ(result.row(3), "   &&&&&&&   MR. QUIVALDO  &&&&&&&");
+    EXPECT_EQ(cells(result, 12, 6, 28), "ONE OF THE SEPTET COLLECTION");
+    for (int row = 13; row <= 15; ++row) EXPECT_EQ(result.row(row), "") << row;
+    EXPECT_EQ(result.row(16), "   PLEASE TYPE IN YOUR");
+    EXPECT_EQ(result.row(17), "   FIRST NAME AND THEN");
+    EXPECT_EQ(result.row(18), c.row_18);
+    for (int row : {19, 20, 23, 24}) EXPECT_EQ(result.row(row), "") << row;
+    EXPECT_EQ(result.row(21), c.scoring_question ? "       DO YOU WANT SCORING?" : "");
+    EXPECT_EQ(result.row(22), c.scoring_question ? "       PRESS Y OR N:" : "");
+  }
 }
 
 TEST(WordquizStart, ScoringChoiceTakesOnlyYOrN) {
