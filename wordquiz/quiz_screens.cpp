@@ -36,6 +36,8 @@ constexpr char frame_top_right = '\xBB';
 // The name is typed on this row, from this column (after the prompt and its "? ").
 constexpr int name_prompt_row = 18;
 constexpr int name_answer_column = 30;
+// The last column inside the end screen's frame.
+constexpr int frame_inner_last_column = 39;
 // Text on the end screen is filled with blanks up to this column.
 constexpr int end_fill_column = 36;
 
@@ -529,6 +531,13 @@ bool Quiz::end_screen() {
     console_.print(all_right ? std::string_view(" CONGRATULATIONS")
                              : verdict_text(verdict_ratio(number, state_.right_count)));
     console_.print(", ");
+    // A long name after a long verdict would run over the frame (or be pushed past it
+    // to the next row's first column): it goes on to the next row, inside the frame,
+    // under the verdict's first letter.
+    if (console_.cursor_column() + static_cast<int>(name_.size()) > frame_inner_last_column) {
+      console_.print_line();
+      at_column(5);
+    }
     console_.print(name_);
     console_.print(".");
     fill_to(end_fill_column);

@@ -217,6 +217,41 @@ TEST(WordquizEndScreen, EscapeAtAnInstructionPageJudgesNoQuestion) {
   EXPECT_TRUE(snapshots_with(without, "SCORE").empty());
 }
 
+// The verdict row stays inside the frame: a name too long for the rest of it goes on to
+// the next row under the verdict, and the rows after it follow.
+TEST(WordquizEndScreen, LongNameStaysInsideTheFrame) {
+  struct Case {
+    std::string typed;
+    std::vector<std::string> rows;  // rows 4 to 7, columns 2 to 39
+  };
+  const std::vector<Case> cases = {
+      {"bob", {"   YOU'RE REALLY LEARNING, BOB.", "   YOU ANSWERED 2 OUT OF 3", "   QUESTIONS CORRECTLY!", ""}},
+      {"christophe",  // ends at column 39
+       {"   YOU'RE REALLY LEARNING, CHRISTOPHE.", "   YOU ANSWERED 2 OUT OF 3", "   QUESTIONS CORRECTLY!", ""}},
+      {"christopher",  // its full stop would fall on the frame
+       {"   YOU'RE REALLY LEARNING,", "   CHRISTOPHER.", "   YOU ANSWERED 2 OUT OF 3", "   QUESTIONS CORRECTLY!"}},
+      {"maximilianbobo",
+       {"   YOU'RE REALLY LEARNING,", "   MAXIMILIANBOBO.", "   YOU ANSWERED 2 OUT OF 3", "   QUESTIONS CORRECTLY!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    Player player(c.typed + "\\rn   ");
+    player.answer_right();
+    player.type(" ");
+    player.answer_right();
+    player.type(" ");
+    player.answer_wrong_then_right();
+    player.type("\\e");
+    const RunResult result = player.result();
+    for (int row = 4; row <= 7; ++row) {
+      EXPECT_EQ(trimmed(cells(result, row, 2, 38)), c.rows[static_cast<std::size_t>(row - 4)]) << row;
+      EXPECT_EQ(cells(result, row, 1, 1), "\xBA") << row;
+      EXPECT_EQ(cells(result, row, 40, 1), "\xBA") << row;
+    }
+    EXPECT_EQ(trimmed(cells(result, 10, 2, 38)), "   WOULD YOU LIKE TO RETAKE THE");
+  }
+}
+
 // --- One question ----------------------------------------------------------------------------------
 
 TEST(WordquizQuestion, QuestionScreenLayout) {
