@@ -334,9 +334,13 @@ TEST_F(Engine, MarkersWithNothingBeforeThemOrAtTheScreensEdgeDrawNothingOutside)
   EXPECT_GT(lit_below, 0) << "the d in column 40 moved into row 13";
 }
 
-TEST_F(Engine, ClearBelowTwentyClearsPixelRows152To199) {
+TEST_F(Engine, ClearBelowTwentyClearsPixelRows152To199AndTheirText) {
   console_.screen(1);
   console_.graphics_colour(8, 1);
+  for (const int row : {19, 20, 24, 25}) {
+    console_.locate(row, 1);
+    console_.print(std::string(40, 'A' + static_cast<char>(row - 19)));
+  }
   console_.line(0, 0, 319, 199, {.colour = 3, .shape = console::graphics::LineShape::filled_box});
   const console::Image before = console_.native_picture();
   lesson_.clear_below(20);
@@ -346,6 +350,10 @@ TEST_F(Engine, ClearBelowTwentyClearsPixelRows152To199) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; x += 7) ASSERT_EQ(after.at(x, y), y < 152 ? white : grey) << x << "," << y;
   }
+  // The cleared rows hold no text any more (nothing scrolled); the row above keeps its own.
+  const console::TextScreen& text = console_.text_screen();
+  EXPECT_EQ(text.row_text(19), std::string(40, 'A'));
+  for (int row = 20; row <= 25; ++row) EXPECT_EQ(text.row_text(row), std::string(40, ' ')) << row;
   EXPECT_EQ(console_.cursor_row(), 20);
   EXPECT_EQ(console_.cursor_column(), 1);
 }
