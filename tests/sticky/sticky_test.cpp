@@ -157,12 +157,16 @@ TEST(StickyPages, EscapeAtAPagePromptShowsTheTitleAgainAndTheSectionRestarts) {
             32);
 }
 
-TEST(StickyPages, KeysTypedDuringAPauseAreThrownAway) {
+TEST(StickyPages, KeysTypedDuringAPauseOrAnAnimationAreThrownAway) {
   // Escape typed during the short pause before page 1's prompt: without the flush it
   // would end the section; the space after it shows page 2.
   const RunResult result = run("1{pause}\\e ");
   ASSERT_EQ(result.snapshots.size(), 3u);
   EXPECT_EQ(row_of(result.snapshots[2], 1), "           STICKY COLLISION");
+  // Escape typed during the first step of page 2's animation: the space shows page 3.
+  const RunResult animated = run("1 {pause}\\e ");
+  ASSERT_EQ(animated.snapshots.size(), 4u);
+  EXPECT_EQ(row_of(animated.snapshots[3], 1), " Now that you have seen the situation,");
 }
 
 struct Section {
