@@ -24,6 +24,12 @@ std::vector<std::filesystem::path> data_directories() {
   if (!executable.empty() && !build_tree.empty() && inside(executable, build_tree)) {
     return {std::filesystem::path(SEPTET_BUILD_DATA_DIR)};
   }
+  // Installed: beside the executable's bin directory (an install moved to another
+  // prefix keeps working), else where the build was configured to install it.
+  if (!executable.empty()) {
+    const auto beside = executable.parent_path().parent_path() / SEPTET_INSTALLED_DATA_SUBDIR;
+    if (std::filesystem::is_directory(beside, error)) return {beside};
+  }
   return {std::filesystem::path(SEPTET_INSTALLED_DATA_DIR)};
 }
 
