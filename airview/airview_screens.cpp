@@ -30,6 +30,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "airview/airplane_model.h"
 #include "airview/console_drawing.h"
@@ -520,12 +521,22 @@ void Viewer::draw_frame(int colour, std::uint16_t mask) {
 }
 
 void Viewer::print_status_row(int column) {
-  auto item = [](std::string_view name, float value) { return std::string(name) + console::number_text(value) + " "; };
-  std::string row = item("YP", distance_) + item("PS", yaw_) + item("TH", pitch_) + item("PH", roll_) +
-                    item("SF", scale_) + item("SO", static_cast<float>(separation_));
-  // Cut at the last column: a row that ran on would scroll the picture up.
+  const std::pair<std::string_view, float> items[] = {{"YP", distance_}, {"PS", yaw_},
+                                                      {"TH", pitch_},    {"PH", roll_},
+                                                      {"SF", scale_},    {"SO", static_cast<float>(separation_)}};
+  // The row must end at the last column: one that ran on would scroll the picture up.
+  // Only whole items are shown, since a number cut short would read as another one.
   const int columns = console_.text_screen().columns();
-  row.resize(std::min(row.size(), static_cast<std::size_t>(std::max(0, columns - column + 1))));
+  std::string row;
+  for (const auto& [name, value] : items) {
+    const std::string item = std::string(name) + console::number_text(value);
+    if (static_cast<int>(row.size() + item.size()) > columns) break;
+    row += item + " ";
+  }
+  // A row too long for its place drops its final blank and then starts as far left as it
+  // needs to.
+  if (static_cast<int>(row.size()) > columns - column + 1) row.pop_back();
+  column = std::min(column, columns - static_cast<int>(row.size()) + 1);
   console_.locate(status_row, column);
   console_.print(row);
 }

@@ -289,17 +289,25 @@ float Dialogue::ask(std::string_view prompt, float lowest, float highest) {
   }
 }
 
-// Shows the text and a "_" at the noted place after every change; Enter ends it.
+// Shows the text and a "_" at the noted place after every change; Enter ends it. The
+// text may grow without limit, but it is shown on its own row only: once it has no
+// more room there, its last characters are shown with the "_" in the last column, so
+// a long text never runs on to the rows below and scrolls the chart away.
 std::string Dialogue::edit_line() {
   std::string text;
   const int row = console_.cursor_row();
   const int column = console_.cursor_column();
+  const auto room = static_cast<std::size_t>(screen_columns - column + 1);
   for (;;) {
+    std::string shown = text + "_   ";
+    if (text.size() + 1 > room) {
+      shown = text.substr(text.size() + 1 - room) + "_";
+    } else if (shown.size() > room) {
+      shown.resize(room);
+    }
     console_.locate(row, column);
-    console_.print(text);
-    console_.print("_   ");
-    const bool row_filled = console_.cursor_row() != row || console_.text_screen().pending_wrap();
-    typed_up_to_ = row_filled ? screen_columns : std::max(typed_up_to_, console_.cursor_column() - 1);
+    console_.print(shown);
+    typed_up_to_ = std::max(typed_up_to_, column + static_cast<int>(shown.size()) - 1);
     for (;;) {
       const Key key = console_.read_key();
       if (key.extended()) continue;

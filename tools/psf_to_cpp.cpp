@@ -233,7 +233,12 @@ void write_array(std::ostringstream& out, const std::string& name, const std::st
   for (int byte = 0; byte < 256; ++byte) {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(cell_height), 0);
     const char32_t code_point = console::cp437_to_unicode(static_cast<std::uint8_t>(byte));
-    const auto found = font.glyph_of_code_point.find(code_point);
+    auto found = font.glyph_of_code_point.find(code_point);
+    if (found == font.glyph_of_code_point.end()) {
+      // Fonts that draw the pointers 16 and 17 as the wider triangles list them so.
+      if (code_point == 0x25BA) found = font.glyph_of_code_point.find(0x25B6);
+      if (code_point == 0x25C4) found = font.glyph_of_code_point.find(0x25C0);
+    }
     const bool lacking = found == font.glyph_of_code_point.end();
     if (byte != 0 && byte != 32 && lacking && may_lack.count(code_point) == 0) {
       throw ConversionError(path + " has no glyph for " + hex_code_point(code_point) + " (code page 437 byte " +

@@ -351,12 +351,22 @@ TEST(AirviewDrawing, FramesAndStatusRowPerEquipment) {
   EXPECT_EQ(status_row(single), "YP 10000 PS 60 TH 0 PH-40 SF 1.3 SO 0");
 }
 
-TEST(AirviewDrawing, LongStatusRowStopsAtTheLastColumnWithoutScrolling) {
+TEST(AirviewDrawing, LongStatusRowEndsAtTheLastColumnWithoutScrollingOrCutNumbers) {
+  // Too long for column 23: it starts further left and ends at the last column.
+  EXPECT_EQ(run(no_equipment + "n\rp\r1e39\r1e39\r1e39\r1e39\r\r").row(25),
+            std::string(5, ' ') + "YP 3.402823E+38 PS 3.402823E+38 TH 3.402823E+38 PH 3.402823E+38 SF 1.3 SO 0");
+  // Too long for the whole row: only the items that fit whole, no number cut short.
   const RunResult result = run(no_equipment + "n\rp\r1e39\r1e39\r1e39\r1e39\r1e39\r\r", /*keep_pictures=*/true);
-  EXPECT_EQ(result.row(25), std::string(22, ' ') + "YP 3.402823E+38 PS 3.402823E+38 TH 3.402823E+38 PH 3.40282");
+  EXPECT_EQ(result.row(25), " YP 3.402823E+38 PS 3.402823E+38 TH 3.402823E+38 PH 3.402823E+38 SF 3.402823E+38");
   EXPECT_EQ(result.row(24), "");
   const console::Image& picture = result.pictures.back();
   for (int x = 0; x < 32; ++x) EXPECT_EQ(picture.at(x, 0), (x / 8) % 2 == 0 ? white : 0u) << x;
+  // The low-resolution pair's 40 columns: ordinary values already reach past the end
+  // from column 3, and a row longer than the whole screen leaves out the last items.
+  const std::string to_pair = low_resolution("l") + "n\rp\r";
+  EXPECT_EQ(run(to_pair + "1000\r120\r10\r10\r1.5\r\r").row(25), " YP 1000 PS 120 TH 10 PH 10 SF 1.5 SO 15");
+  EXPECT_EQ(run(to_pair + "9999\r359\r359\r359\r1.25\r-25\r").row(25), "  YP 9999 PS 359 TH 359 PH 359 SF 1.25");
+  EXPECT_EQ(run(to_pair + "\r\r\r\r\r\r").row(24), "");
 }
 
 // --- the high-resolution board's ports -------------------------------------------------

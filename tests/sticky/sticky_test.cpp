@@ -157,12 +157,16 @@ TEST(StickyPages, EscapeAtAPagePromptShowsTheTitleAgainAndTheSectionRestarts) {
             32);
 }
 
-TEST(StickyPages, KeysTypedDuringAPauseAreThrownAway) {
+TEST(StickyPages, KeysTypedDuringAPauseOrAnAnimationAreThrownAway) {
   // Escape typed during the short pause before page 1's prompt: without the flush it
   // would end the section; the space after it shows page 2.
   const RunResult result = run("1{pause}\\e ");
   ASSERT_EQ(result.snapshots.size(), 3u);
   EXPECT_EQ(row_of(result.snapshots[2], 1), "           STICKY COLLISION");
+  // Escape typed during the first step of page 2's animation: the space shows page 3.
+  const RunResult animated = run("1 {pause}\\e ");
+  ASSERT_EQ(animated.snapshots.size(), 4u);
+  EXPECT_EQ(row_of(animated.snapshots[3], 1), " Now that you have seen the situation,");
 }
 
 struct Section {
@@ -334,9 +338,13 @@ TEST_F(Engine, MarkersWithNothingBeforeThemOrAtTheScreensEdgeDrawNothingOutside)
   EXPECT_GT(lit_below, 0) << "the d in column 40 moved into row 13";
 }
 
-TEST_F(Engine, ClearBelowTwentyClearsPixelRows152To199) {
+TEST_F(Engine, ClearBelowTwentyClearsPixelRows152To199AndTheirText) {
   console_.screen(1);
   console_.graphics_colour(8, 1);
+  for (const int row : {19, 20, 24, 25}) {
+    console_.locate(row, 1);
+    console_.print(std::string(40, 'A' + static_cast<char>(row - 19)));
+  }
   console_.line(0, 0, 319, 199, {.colour = 3, .shape = console::graphics::LineShape::filled_box});
   const console::Image before = console_.native_picture();
   lesson_.clear_below(20);
@@ -346,6 +354,10 @@ TEST_F(Engine, ClearBelowTwentyClearsPixelRows152To199) {
   for (int y = 0; y < 200; ++y) {
     for (int x = 0; x < 320; x += 7) ASSERT_EQ(after.at(x, y), y < 152 ? white : grey) << x << "," << y;
   }
+  // The cleared rows hold no text any more (nothing scrolled); the row above keeps its own.
+  const console::TextScreen& text = console_.text_screen();
+  EXPECT_EQ(text.row_text(19), std::string(40, 'A'));
+  for (int row = 20; row <= 25; ++row) EXPECT_EQ(text.row_text(row), std::string(40, ' ')) << row;
   EXPECT_EQ(console_.cursor_row(), 20);
   EXPECT_EQ(console_.cursor_column(), 1);
 }

@@ -187,6 +187,34 @@ TEST(LineEditor, TakesOnlyThePointSlashDigitsAndColon) {
   EXPECT_EQ(run(add + "\\b\\b1").row(23), "NORTH LATITUDE  (10-35) 1_");
 }
 
+// A text longer than its row has room for shows its last characters there: it never runs
+// on to the rows below, which would scroll the chart away. Its length is not limited.
+TEST(LineEditor, ALongTextStaysOnThePromptRow) {
+  const std::string twenty = "12345678901234567890";
+  struct Case {
+    std::string typed;
+    std::string row_23;
+  };
+  const Case cases[] = {
+      {"1234567890123", "NORTH LATITUDE  (10-35) 1234567890123_"},
+      {"123456789012345", "NORTH LATITUDE  (10-35) 123456789012345_"},
+      {twenty, "NORTH LATITUDE  (10-35) 678901234567890_"},
+      {twenty + "\\b\\b\\b\\b\\b\\b", "NORTH LATITUDE  (10-35) 12345678901234_"},
+  };
+  for (const Case& test : cases) {
+    const RunResult result = run(add + test.typed);
+    EXPECT_EQ(result.row(23), test.row_23) << test.typed;
+    EXPECT_EQ(result.row(24), "") << test.typed;
+  }
+  const RunResult rejected = run(add + twenty + twenty + twenty + "\\r");
+  EXPECT_EQ(rejected.row(8), "            Gulf");  // the chart has not scrolled
+  EXPECT_EQ(rejected.row(23), "NORTH LATITUDE  (10-35) _");
+  EXPECT_EQ(rejected.row(24), "");
+  EXPECT_EQ(beeps(rejected), 1);
+  // The whole text counts, however long.
+  EXPECT_EQ(run(add + "25.00000000000000000000001\\r").row(23), "WEST LONGITUDE (60-105) _");
+}
+
 TEST(LineEditor, TheValueIsTheLongestLeadingNumber) {
   EXPECT_EQ(typed_value("12/5"), 12);
   EXPECT_EQ(typed_value("12:5"), 12);
