@@ -2,12 +2,15 @@
 // plain) with their Unicode tables and writes a C++ source that defines the console's
 // code page 437 font arrays (console/font.h).
 //
-//   psf_to_cpp OUTPUT.cpp [--may-lack U+20A7,U+2310] font_8x14=Uni2-VGA14.psf.gz ...
+//   psf_to_cpp OUTPUT.cpp [--may-lack U+20A7,U+2310] font_8x14=FIRST.psf.gz,SECOND.psf.gz ...
 //
-// Each array name gives the cell size the font must have. Every code page 437 byte is
-// looked up by the code point cp437_to_unicode gives it; bytes 0 and 32 are blank. A
-// code point the font has no glyph for is an error that names it, so a font that
-// cannot show the code page never makes it into a build. The only exceptions are the
+// Each array name gives the cell size its fonts must have. Every code page 437 byte is
+// looked up by the code point cp437_to_unicode gives it, in the first of the fonts that
+// has it; bytes 0 and 32 are blank. (No one system font has the whole code page with
+// its own double box lines: some draw the double lines as single ones, others lack a
+// few accented letters; the first font listed is the one whose double lines are real.)
+// A code point no font has a glyph for is an error that names it, so fonts that
+// cannot show the code page never make it into a build. The only exceptions are the
 // code points listed with --may-lack: they are drawn blank when a font lacks them (the
 // VGA fonts of console-setup have no glyph for a few mathematical signs that no
 // program prints). The output is written to a temporary file and renamed, so a failed
@@ -216,38 +219,57 @@ std::set<char32_t> parse_code_points(const std::string& list) {
 }
 
 // Appends the definition of one font array: `name` is font_WxH, the cell size.
-void write_array(std::ostringstream& out, const std::string& name, const std::string& path,
+void write_array(std::ostringstream& out, const std::string& name, const std::string& paths,
                  const std::set<char32_t>& may_lack) {
   int cell_width = 0;
   int cell_height = 0;
   if (std::sscanf(name.c_str(), "font_%dx%d", &cell_width, &cell_height) != 2 || cell_width != 8) {
     throw ConversionError("array name " + name + " is not of the form font_8xHEIGHT");
   }
-  const PsfFont font = read_font(path);
-  if (font.width != cell_width || font.height != cell_height) {
-    throw ConversionError(path + ": cells are " + std::to_string(font.width) + "x" + std::to_string(font.height) +
-                          ", " + name + " needs " + std::to_string(cell_width) + "x" + std::to_string(cell_height));
+  std::vector<PsfFont> fonts;
+  std::string names;
+  for (std::size_t start = 0; start <= paths.size();) {
+    const std::size_t end = std::min(paths.find(',', start), paths.size());
+    const std::string path = paths.substr(start, end - start);
+    start = end + 1;
+    PsfFont font = read_font(path);
+    if (font.width != cell_width || font.height != cell_height) {
+      throw ConversionError(path + ": cells are " + std::to_string(font.width) + "x" + std::to_string(font.height) +
+                            ", " + name + " needs " + std::to_string(cell_width) + "x" + std::to_string(cell_height));
+    }
+    fonts.push_back(std::move(font));
+    names += (names.empty() ? "" : ", ") + std::filesystem::path(path).filename().string();
   }
-  out << "\n// From " << std::filesystem::path(path).filename().string() << ".\n";
+  const std::string path = paths;
+  out << "\n// From " << names << ".\n";
   out << "const std::array<std::array<std::uint8_t, " << cell_height << ">, 256> " << name << " = {{\n";
   for (int byte = 0; byte < 256; ++byte) {
     std::vector<std::uint8_t> rows(static_cast<std::size_t>(cell_height), 0);
     const char32_t code_point = console::cp437_to_unicode(static_cast<std::uint8_t>(byte));
-    auto found = font.glyph_of_code_point.find(code_point);
-    if (found == font.glyph_of_code_point.end()) {
-      // Fonts that draw the pointers 16 and 17 as the wider triangles list them so.
-      if (code_point == 0x25BA) found = font.glyph_of_code_point.find(0x25B6);
-      if (code_point == 0x25C4) found = font.glyph_of_code_point.find(0x25C0);
+    const PsfFont* source = nullptr;
+    std::size_t glyph_index = 0;
+    for (const PsfFont& font : fonts) {
+      auto found = font.glyph_of_code_point.find(code_point);
+      if (found == font.glyph_of_code_point.end()) {
+        // Fonts that draw the pointers 16 and 17 as the wider triangles list them so.
+        if (code_point == 0x25BA) found = font.glyph_of_code_point.find(0x25B6);
+        if (code_point == 0x25C4) found = font.glyph_of_code_point.find(0x25C0);
+      }
+      if (found != font.glyph_of_code_point.end()) {
+        source = &font;
+        glyph_index = found->second;
+        break;
+      }
     }
-    const bool lacking = found == font.glyph_of_code_point.end();
+    const bool lacking = source == nullptr;
     if (byte != 0 && byte != 32 && lacking && may_lack.count(code_point) == 0) {
       throw ConversionError(path + " has no glyph for " + hex_code_point(code_point) + " (code page 437 byte " +
                             std::to_string(byte) + ")");
     }
     if (byte != 0 && byte != 32 && !lacking) {
-      const std::vector<std::uint8_t>& glyph = font.glyphs[found->second];
+      const std::vector<std::uint8_t>& glyph = source->glyphs[glyph_index];
       for (int row = 0; row < cell_height; ++row) {
-        rows[static_cast<std::size_t>(row)] = glyph[static_cast<std::size_t>(row * font.bytes_per_row)];
+        rows[static_cast<std::size_t>(row)] = glyph[static_cast<std::size_t>(row * source->bytes_per_row)];
       }
     }
     out << "    {{";
