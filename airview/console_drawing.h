@@ -8,9 +8,7 @@
 
 namespace airview {
 
-// Solid lines in colour 1. A line with an end far outside the picture (only a view
-// from right next to the plane, or a huge scale, makes one) is first cut down to a box
-// of +-2^24 around it, so that it keeps its exact direction.
+// Solid lines in colour 1.
 class ConsoleLines final : public LineSink {
  public:
   explicit ConsoleLines(console::Console& console) : console_(console) {}

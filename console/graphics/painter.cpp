@@ -48,32 +48,51 @@ bool style_bit(std::uint16_t style, long long index) { return ((style >> (15 - (
 
 std::string point_text(long long x, long long y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
-// Cuts the segment to the box +-raster_limit (Liang-Barsky). False when nothing is left.
-bool clip_to_raster_box(PixelPoint& from, PixelPoint& to) {
-  const double x0 = static_cast<double>(from.x);
-  const double y0 = static_cast<double>(from.y);
-  const double dx = static_cast<double>(to.x) - x0;
-  const double dy = static_cast<double>(to.y) - y0;
-  const double limit = static_cast<double>(raster_limit);
-  double t0 = 0.0;
-  double t1 = 1.0;
-  const double p[4] = {-dx, dx, -dy, dy};
-  const double q[4] = {x0 + limit, limit - x0, y0 + limit, limit - y0};
-  for (int side = 0; side < 4; ++side) {
-    if (p[side] == 0.0) {
-      if (q[side] < 0.0) return false;
-      continue;
-    }
-    const double t = q[side] / p[side];
-    if (p[side] < 0.0) {
-      t0 = std::max(t0, t);
+// Cuts the segment to the box +-limit, in place; false when nothing is left. An end
+// outside is moved onto the side it crosses: that coordinate is set to the side exactly
+// and only the other is computed, from the end that stays (near the screen when one end
+// is, so little precision is lost), and a horizontal or vertical line stays on its row
+// or column however far off its ends lie.
+bool clip_segment(double& x0, double& y0, double& x1, double& y1, double limit) {
+  enum : unsigned { left = 1, right = 2, above = 4, below = 8 };
+  const auto outcode = [limit](double x, double y) {
+    return (x < -limit ? left : 0u) | (x > limit ? right : 0u) | (y < -limit ? above : 0u) | (y > limit ? below : 0u);
+  };
+  unsigned code0 = outcode(x0, y0);
+  unsigned code1 = outcode(x1, y1);
+  // Each pass puts one end on one side for good: four passes an end at most.
+  for (int pass = 0; pass < 8; ++pass) {
+    if ((code0 | code1) == 0) return true;
+    if ((code0 & code1) != 0) return false;
+    const bool first = code0 != 0;
+    double& x = first ? x0 : x1;
+    double& y = first ? y0 : y1;
+    const double other_x = first ? x1 : x0;
+    const double other_y = first ? y1 : y0;
+    const unsigned code = first ? code0 : code1;
+    if (code & (left | right)) {
+      const double side = (code & left) ? -limit : limit;
+      y = other_y + (y - other_y) * ((side - other_x) / (x - other_x));
+      x = side;
     } else {
-      t1 = std::min(t1, t);
+      const double side = (code & above) ? -limit : limit;
+      x = other_x + (x - other_x) * ((side - other_y) / (y - other_y));
+      y = side;
     }
-    if (t0 > t1) return false;
+    (first ? code0 : code1) = outcode(x, y);
   }
-  from = {std::llround(x0 + t0 * dx), std::llround(y0 + t0 * dy)};
-  to = {std::llround(x0 + t1 * dx), std::llround(y0 + t1 * dy)};
+  return (code0 | code1) == 0;
+}
+
+// The same for device pixels, to the box +-raster_limit.
+bool clip_to_raster_box(PixelPoint& from, PixelPoint& to) {
+  double x0 = static_cast<double>(from.x);
+  double y0 = static_cast<double>(from.y);
+  double x1 = static_cast<double>(to.x);
+  double y1 = static_cast<double>(to.y);
+  if (!clip_segment(x0, y0, x1, y1, static_cast<double>(raster_limit))) return false;
+  from = {std::llround(x0), std::llround(y0)};
+  to = {std::llround(x1), std::llround(y1)};
   return true;
 }
 
@@ -250,7 +269,10 @@ void Painter::take_coordinates_from(const Painter& other) {
   last_point_ = other.last_point_;
 }
 
-PixelPoint Painter::to_device(float x, float y) const {
+Painter::DevicePosition Painter::device_position(float x, float y) const {
+  if (std::isnan(x) || std::isnan(y)) {
+    throw RuntimeError(ErrorCode::overflow, "Overflow: a graphics coordinate is not a number");
+  }
   if (window_) {
     const float scale_x = static_cast<float>(viewport_.right - viewport_.left) / (window_->right - window_->left);
     const float scale_y = static_cast<float>(viewport_.bottom - viewport_.top) / (window_->bottom - window_->top);
@@ -260,11 +282,15 @@ PixelPoint Painter::to_device(float x, float y) const {
       const auto device = static_cast<float>(device_low);
       return scale == 0.0f && !std::isnan(value) ? device : device + (value - low) * scale;
     };
-    const float device_x = map(x, window_->left, scale_x, viewport_.left);
-    const float device_y = map(y, window_->top, scale_y, viewport_.top);
-    return {clamp_coordinate(device_x), clamp_coordinate(device_y)};
+    return {map(x, window_->left, scale_x, viewport_.left), map(y, window_->top, scale_y, viewport_.top)};
   }
-  return physical_to_device(clamp_coordinate(x), clamp_coordinate(y));
+  if (relative_coordinates_) return {double{x} + viewport_.left, double{y} + viewport_.top};
+  return {x, y};
+}
+
+PixelPoint Painter::to_device(float x, float y) const {
+  const DevicePosition position = device_position(x, y);
+  return {clamp_coordinate(position.x), clamp_coordinate(position.y)};
 }
 
 PixelPoint Painter::physical_to_device(long long x, long long y) const {
@@ -410,7 +436,25 @@ void Painter::draw_shape(PixelPoint from, PixelPoint to, const LineOptions& opti
 }
 
 void Painter::line(float x0, float y0, float x1, float y1, const LineOptions& options) {
-  draw_shape(to_device(x0, y0), to_device(x1, y1), options);
+  const PixelPoint end = to_device(x1, y1);
+  if (options.shape == LineShape::line) {
+    // An end beyond the coordinate limit would be held at it, turning the line; the line
+    // is cut to the limit first, where it keeps its direction. The end still becomes
+    // the last point.
+    DevicePosition from = device_position(x0, y0);
+    DevicePosition to = device_position(x1, y1);
+    const auto beyond = [](double value) { return !(std::fabs(value) <= coordinate_limit); };
+    if (beyond(from.x) || beyond(from.y) || beyond(to.x) || beyond(to.y)) {
+      // Infinities are taken as the largest finite numbers, so the cut can be computed.
+      for (double* value : {&from.x, &from.y, &to.x, &to.y}) *value = std::clamp(*value, -1e300, 1e300);
+      if (clip_segment(from.x, from.y, to.x, to.y, coordinate_limit)) {
+        draw_shape({std::llround(from.x), std::llround(from.y)}, {std::llround(to.x), std::llround(to.y)}, options);
+      }
+      last_point_ = end;
+      return;
+    }
+  }
+  draw_shape(to_device(x0, y0), end, options);
 }
 
 void Painter::line_to(float x1, float y1, const LineOptions& options) {

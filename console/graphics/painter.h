@@ -156,6 +156,13 @@ class Painter {
   struct Window {
     float left, top, right, bottom;
   };
+  struct DevicePosition {
+    double x, y;
+  };
+
+  // Where a logical (or screen) point lies in device pixels, not yet held to the
+  // coordinate limit; a coordinate that is not a number is an overflow.
+  DevicePosition device_position(float x, float y) const;
 
   void draw_shape(PixelPoint from, PixelPoint to, const LineOptions& options);
   void raster_line(PixelPoint from, PixelPoint to, std::uint8_t value, std::uint16_t style, long long& style_index);

@@ -114,6 +114,17 @@ TEST_F(PainterOnSmallScreen, NotANumberIsAnOverflowAndFarOffPointsAreClippedInBo
   EXPECT_EQ(count_colour(bitmap, 1) + count_colour(bitmap, 2), 32);
 }
 
+// A line to a point far beyond the coordinate limit keeps its direction on the screen,
+// and its end still becomes the last point.
+TEST_F(PainterOnSmallScreen, AFarOffEndKeepsTheLinesDirection) {
+  painter.line(2, 2, 2e30f, 1e30f, {.colour = 1});  // a slope of one half
+  EXPECT_EQ(bitmap.at(12, 7), 1);
+  EXPECT_EQ(bitmap.at(7, 7), 0);
+  EXPECT_GT(painter.last_point().x, 1'000'000'000'000LL);
+  painter.line(-3e38f, 9, 3e38f, 9, {.colour = 2});  // stays on its row
+  for (int x = 0; x < 16; ++x) EXPECT_EQ(bitmap.at(x, 9), 2) << x;
+}
+
 TEST_F(PainterOnFourColourScreen, WindowsThatCannotBeMappedAreRefusedAndTheOldOneStays) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float infinity = std::numeric_limits<float>::infinity();
