@@ -34,6 +34,7 @@
 
 #include "airview/airplane_model.h"
 #include "airview/console_drawing.h"
+#include "console/colours.h"
 
 namespace airview {
 
@@ -43,16 +44,7 @@ using console::Console;
 
 // --- colours and texts ----------------------------------------------------------------
 
-constexpr int black = 0;
-constexpr int green = 2;
-constexpr int red = 4;
-constexpr int brown = 6;
-constexpr int light_grey = 7;
-constexpr int dark_grey = 8;
-constexpr int light_green = 10;
-constexpr int light_red = 12;
-constexpr int yellow = 14;
-constexpr int bright_white = 15;
+using namespace console::colours;
 
 // The picture of the Enter key: code page 437 characters 17 and 217.
 #define ENTER_KEY "[\x11\xD9]"

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/colours.h"
 #include "metcalc/weather_formulas.h"
 
 namespace metcalc {
@@ -36,15 +37,7 @@ using console::Console;
 constexpr int screen_columns = 40;
 
 // Colours of the 16-colour text palette.
-constexpr int black = 0;
-constexpr int blue = 1;
-constexpr int red = 4;
-constexpr int light_grey = 7;
-constexpr int light_cyan = 11;
-constexpr int light_red = 12;
-constexpr int light_magenta = 13;
-constexpr int yellow = 14;
-constexpr int bright_white = 15;
+using namespace console::colours;
 
 // The four colours of the result tables, the main-menu prompt and the alert.
 struct ColourScheme {

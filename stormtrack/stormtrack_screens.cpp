@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/colours.h"
 #include "console/number_text.h"
 #include "stormtrack/storm_chart.h"
 #include "stormtrack/track_file.h"
@@ -31,9 +32,7 @@ using console::Key;
 
 constexpr int screen_columns = 40;
 
-constexpr int black = 0;
-constexpr int light_grey = 7;
-constexpr int yellow = 14;
+using namespace console::colours;
 
 constexpr std::string_view title = "STORM TRACKER";
 constexpr std::string_view title_rule = "----- -------";
