@@ -50,12 +50,16 @@ void HeadlessBackend::wait_for_key(KeyQueue& keys) {
 void HeadlessBackend::poll_keys(KeyQueue& keys) {
   now_ms_ += poll_step_ms;
   const bool paused = std::exchange(paused_since_poll_, false);
+  const bool drawn = std::exchange(drawn_since_poll_, false);
   if (++empty_polls_ < polls_before_a_key) return;
   // The program is in a poll loop: it is waiting for a key. Unless the key is meant for
   // one of the loop's pauses, the wait ends as a blocking read's does.
   notify_wait();
   if (paused && next_key_kind() == ScriptStep::Kind::key_in_pause) return;
   take_waits();
+  // An animation (a loop that draws between its polls) runs on until the key's time, as
+  // it would while a user watches it; a loop that only polls jumps there at once.
+  if (drawn && key_not_before_ms_ > now_ms_ && !script_used_up()) return;
   now_ms_ = std::max(now_ms_, key_not_before_ms_);
   if (script_used_up()) throw RunEnded{script_used_up_exit_code, used_up_reason};
   type_next_key(keys);

@@ -6,7 +6,9 @@
 // times in a row (a poll loop). A program that throws away waiting keys before a prompt
 // therefore never eats the script. A {wait:MS} step lets MS milliseconds pass before the
 // next key; a key wait, blocking or a poll loop, moves the clock on to the key's time at
-// once, so a long wait costs nothing. Every poll short of that lets a little time pass.
+// once, so a long wait costs nothing. A poll loop that draws between its polls (an
+// animation) is the exception: it runs on, on the virtual clock, until the key's time
+// comes, as it would while a user watches it. Every poll lets a little time pass.
 // A {pause} key is typed during the program's next pause (wait_until) instead, into the
 // key queue, where the program may throw it away or a full queue may lose it; a poll
 // loop that pauses between its polls (an animation) leaves such a key to its pauses.
@@ -47,6 +49,7 @@ class HeadlessBackend final : public Backend {
   void wait_for_key(KeyQueue& keys) override;
   void poll_keys(KeyQueue& keys) override;
   void wait_until(double until_ms, KeyQueue& keys) override;
+  void picture_changed() override { drawn_since_poll_ = true; }
   void play_tone(const Tone& tone) override;
   void stop_sound() override;
 
@@ -72,6 +75,7 @@ class HeadlessBackend final : public Backend {
   double key_not_before_ms_ = 0;
   int empty_polls_ = 0;
   bool paused_since_poll_ = false;
+  bool drawn_since_poll_ = false;
   bool waited_here_ = false;  // the observer saw this wait already
   const FrameSource* source_ = nullptr;
   std::function<void(const FrameSource&)> observer_;

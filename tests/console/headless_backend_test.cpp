@@ -43,6 +43,33 @@ TEST(HeadlessWaits, AScriptEndingInLongWaitsEndsAPollLoopAtOnce) {
   EXPECT_GE(backend.now_ms(), 200'000 * day_ms);
 }
 
+TEST(HeadlessWaits, AnAnimationThatDrawsBetweenItsPollsRunsOnUntilTheKeysTime) {
+  HeadlessBackend backend(parse_key_script("{wait:1000}x"));
+  KeyQueue keys;
+  int steps = 0;
+  while (keys.empty() && steps < 1000) {
+    backend.picture_changed();  // a step drawn
+    backend.wait_until(backend.now_ms() + 50, keys);
+    backend.poll_keys(keys);
+    ++steps;
+  }
+  EXPECT_EQ(keys.pop(), keys::character('x'));
+  // Steps of 50 ms and a 1 ms poll; the wait counts from the third poll, where the loop
+  // is seen to wait for a key (153 ms), so the key comes at the first poll after 1153.
+  EXPECT_EQ(steps, 23);
+  EXPECT_DOUBLE_EQ(backend.now_ms(), 23 * 51);
+  // Without the drawing, the same loop jumps there at its third poll.
+  HeadlessBackend jumping(parse_key_script("{wait:1000}x"));
+  KeyQueue more;
+  steps = 0;
+  while (more.empty() && steps < 1000) {
+    jumping.wait_until(jumping.now_ms() + 50, more);
+    jumping.poll_keys(more);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 3);
+}
+
 TEST(HeadlessPauseKeys, AreTypedDuringTheNextPauseOnceTheirWaitsHavePassed) {
   HeadlessBackend backend(parse_key_script("{pause}a{pause}b{wait:500}{pause}c{pause}dz"));
   KeyQueue keys;
