@@ -516,6 +516,12 @@ void Console::remove_file(std::string_view name) {
 std::vector<std::uint8_t> Console::read_data_file(std::string_view name) {
   return operation([&] { return files_.read_data_file(name); });
 }
+void Console::open_data_file(int number, std::string_view name, int record_length) {
+  operation([&] { files_.open_data_file(number, name, record_length); });
+}
+long long Console::file_length(int number) {
+  return operation([&] { return files_.length(number); });
+}
 
 // --- Program flow ------------------------------------------------------------------
 

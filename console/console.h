@@ -203,11 +203,16 @@ class Console final : public FrameSource {
   bool at_end(int number);
   void get_record(int number, long record);
   std::string read_bytes(int number, int count);
+  // The length of an open file in bytes.
+  long long file_length(int number);
   void rename_file(std::string_view from, std::string_view to);
   void remove_file(std::string_view name);
   // The bytes of a read-only data file (the collection's pictures), in the type block
   // images are made from.
   std::vector<std::uint8_t> read_data_file(std::string_view name);
+  // A read-only data file opened by records (get_record, read_bytes), so a large one is
+  // read only where it is needed.
+  void open_data_file(int number, std::string_view name, int record_length);
   // The files layer itself, for tests.
   Files& files() { return files_; }
 

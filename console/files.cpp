@@ -30,7 +30,25 @@ std::string describe_errno() { return errno != 0 ? std::string(": ") + std::stre
 
 bool is_bare_name(std::string_view name) { return name.find('/') == std::string_view::npos; }
 
+// What stands where a file was expected, for "it is ...".
+std::string kind_of(std::filesystem::file_type type) {
+  using std::filesystem::file_type;
+  switch (type) {
+    case file_type::directory: return "a directory";
+    case file_type::fifo: return "a FIFO";
+    case file_type::character:
+    case file_type::block: return "a device";
+    case file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
 }  // namespace
+
+std::filesystem::file_status FileSystem::status(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::status(path, error);
+}
 
 FileSystem& real_file_system() {
   static RealFileSystem file_system;
@@ -71,7 +89,36 @@ std::filesystem::path Files::locate_for_reading(std::string_view name) const {
   return local;
 }
 
-std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
+void Files::check_regular(const std::filesystem::path& path, const std::string& failed) const {
+  using std::filesystem::file_type;
+  const file_type type = file_system_.status(path).type();
+  // Nothing there (or nothing that can be looked at): the open itself says why it fails.
+  if (type == file_type::none || type == file_type::not_found || type == file_type::regular) return;
+  throw RuntimeError(ErrorCode::path_file_access_error, failed + ": it is " + kind_of(type));
+}
+
+void Files::check_writable(const std::filesystem::path& path, const std::string& failed) const {
+  using std::filesystem::perms;
+  const std::filesystem::file_status status = file_system_.status(path);
+  if (status.type() != std::filesystem::file_type::regular) return;
+  // The mode bits decide, not whether this process could write anyway (as root can).
+  if ((status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none) {
+    throw RuntimeError(ErrorCode::path_file_access_error, failed + ": it is read-only");
+  }
+}
+
+void Files::check_open_number(int number, std::string_view name) const {
+  if (number < 1 || number > 255) {
+    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number " + std::to_string(number));
+  }
+  if (open_files_.count(number) != 0) {
+    throw RuntimeError(ErrorCode::file_already_open,
+                       "File already open: file " + std::to_string(number) + " (" + std::string(name) + ")");
+  }
+  if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+}
+
+std::filesystem::path Files::locate_data_file(std::string_view name) const {
   if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
   const std::filesystem::path path = locate_for_reading(name);
   if (!file_system_.exists(path)) {
@@ -82,6 +129,30 @@ std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
     throw RuntimeError(ErrorCode::file_not_found,
                        "File not found: " + std::string(name) + " (looked in " + places + ")");
   }
+  return path;
+}
+
+void Files::open_data_file(int number, std::string_view name, int record_length) {
+  check_open_number(number, name);
+  if (record_length < 1 || record_length > 32767) {
+    throw RuntimeError(ErrorCode::illegal_function_call,
+                       "Illegal function call: record length " + std::to_string(record_length));
+  }
+  const std::filesystem::path path = locate_data_file(name);
+  auto open_file = std::make_unique<OpenFile>();
+  open_file->name = std::string(name);
+  open_file->mode = FileMode::random;
+  open_file->record_length = record_length;
+  errno = 0;
+  open_file->handle = file_system_.open(path, "rb");
+  if (!open_file->handle) {
+    throw RuntimeError(ErrorCode::path_file_access_error, "Cannot open file " + path.string() + describe_errno());
+  }
+  open_files_[number] = std::move(open_file);
+}
+
+std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
+  const std::filesystem::path path = locate_data_file(name);
   errno = 0;
   std::FILE* handle = file_system_.open(path, "rb");
   if (!handle) {
@@ -100,10 +171,14 @@ std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
 
 void Files::rename(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  const std::string failed = "Cannot rename " + std::string(from) + " to " + std::string(to);
+  // Replacing a read-only file would undo its protection as surely as writing it; and
+  // what is no regular file (a directory, a FIFO, a device) is not replaced by one.
+  check_regular(in_working_directory(to), failed);
+  check_writable(in_working_directory(to), failed);
   errno = 0;
   if (!file_system_.rename(in_working_directory(from), in_working_directory(to))) {
-    throw RuntimeError(ErrorCode::path_file_access_error,
-                       "Cannot rename " + std::string(from) + " to " + std::string(to) + describe_errno());
+    throw RuntimeError(ErrorCode::path_file_access_error, failed + describe_errno());
   }
 }
 
@@ -116,14 +191,7 @@ void Files::remove(std::string_view name) {
 }
 
 void Files::open(int number, std::string_view name, FileMode mode, int record_length) {
-  if (number < 1 || number > 255) {
-    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number " + std::to_string(number));
-  }
-  if (open_files_.count(number) != 0) {
-    throw RuntimeError(ErrorCode::file_already_open,
-                       "File already open: file " + std::to_string(number) + " (" + std::string(name) + ")");
-  }
-  if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  check_open_number(number, name);
   if (mode == FileMode::random && (record_length < 1 || record_length > 32767)) {
     throw RuntimeError(ErrorCode::illegal_function_call,
                        "Illegal function call: record length " + std::to_string(record_length));
@@ -133,6 +201,8 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
   open_file->mode = mode;
   open_file->record_length = record_length;
 
+  const std::string failed = "Cannot open file " + std::string(name);
+  if (mode == FileMode::output || mode == FileMode::append) check_writable(in_working_directory(name), failed);
   errno = 0;
   switch (mode) {
     case FileMode::output: open_file->handle = file_system_.open(in_working_directory(name), "wb"); break;
@@ -140,6 +210,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
     case FileMode::input: {
       const auto path = locate_for_reading(name);
       if (!file_system_.exists(path)) {
+        check_regular(path, failed);
         throw RuntimeError(ErrorCode::file_not_found, "File not found: " + std::string(name));
       }
       open_file->handle = file_system_.open(path, "rb");
@@ -154,6 +225,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
         open_file->handle = file_system_.open(local, "r+b");
         if (!open_file->handle) open_file->handle = file_system_.open(local, "rb");
       } else {
+        check_regular(local, failed);
         const auto path = locate_for_reading(name);
         if (path != local && file_system_.exists(path)) {
           open_file->handle = file_system_.open(path, "rb");
@@ -164,9 +236,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
       break;
     }
   }
-  if (!open_file->handle) {
-    throw RuntimeError(ErrorCode::path_file_access_error, "Cannot open file " + std::string(name) + describe_errno());
-  }
+  if (!open_file->handle) throw RuntimeError(ErrorCode::path_file_access_error, failed + describe_errno());
   open_files_[number] = std::move(open_file);
 }
 
@@ -312,6 +382,24 @@ void Files::get_record(int number, long record) {
   if (std::fseek(open_file.handle, offset, SEEK_SET) != 0) return;  // past the end: zeros
   const std::size_t read = std::fread(open_file.record.data(), 1, open_file.record.size(), open_file.handle);
   (void)read;  // a short last record keeps zeros in the rest
+}
+
+long long Files::length(int number) {
+  auto found = open_files_.find(number);
+  if (found == open_files_.end()) {
+    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number: file " + std::to_string(number) + " is not open");
+  }
+  OpenFile& open_file = *found->second;
+  // From the end and back, so the next read or write goes on where it was.
+  errno = 0;
+  const long position = std::ftell(open_file.handle);
+  long end = -1;
+  if (position >= 0 && std::fseek(open_file.handle, 0, SEEK_END) == 0) end = std::ftell(open_file.handle);
+  if (end < 0 || std::fseek(open_file.handle, position, SEEK_SET) != 0) {
+    throw RuntimeError(ErrorCode::device_io_error,
+                       "Cannot read the length of file " + open_file.name + describe_errno());
+  }
+  return end;
 }
 
 std::string Files::read_bytes(int number, int count) {

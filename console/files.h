@@ -6,7 +6,15 @@
 // Names are relative to the run's working directory (a setting of the console, filled
 // in by the host with the process's current directory). Read-only data files opened by
 // a bare name are looked up there first and then in the data directories. Every
-// failure is a RuntimeError that names what failed and which file.
+// failure is a RuntimeError that names what failed and which file, and ends with why:
+// "Cannot open file trk.dat: Permission denied", or, for a reason of the files layer's
+// own, "...trk.dat: it is a FIFO" ("it" being the file named just before the colon).
+//
+// Only regular files are read: a directory, FIFO, device or socket where a file is to be
+// read is refused before it is opened, so nothing waits on a FIFO or reads a device
+// without end. A file without write permission (mode bits with no write bit) is never
+// written or replaced, whoever runs the program: not by an output open, nor by a rename
+// onto it.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +39,9 @@ class FileSystem {
   // Both return false (with errno set) on failure.
   virtual bool rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
   virtual bool remove(const std::filesystem::path& path) = 0;
+  // What is at the path, links followed: its type (not_found when nothing is there) and
+  // its permissions.
+  virtual std::filesystem::file_status status(const std::filesystem::path& path);
 };
 FileSystem& real_file_system();
 
@@ -71,6 +82,9 @@ class Files {
   void get_record(int number, long record);
   std::string read_bytes(int number, int count);
 
+  // The file's length in bytes, as it is now.
+  long long length(int number);
+
   // Renames a file (replacing `to` when it exists) and deletes one.
   void rename(std::string_view from, std::string_view to);
   void remove(std::string_view name);
@@ -79,11 +93,22 @@ class Files {
   // directory, then in the data directories. Nothing is created when it is missing;
   // the error then names every place it was looked for.
   std::vector<std::uint8_t> read_data_file(std::string_view name) const;
+  // A read-only data file, found the same way, opened as a random file for reading its
+  // records with get_record and read_bytes; a missing one is the same error, and
+  // nothing is created.
+  void open_data_file(int number, std::string_view name, int record_length);
 
  private:
   struct OpenFile;
   OpenFile& file(int number, FileMode expected_a, FileMode expected_b);
   std::filesystem::path locate_for_reading(std::string_view name) const;
+  // The data file's place; a missing one is an error naming where it was looked for.
+  std::filesystem::path locate_data_file(std::string_view name) const;
+  // Refuses what is at the path when it is there but not a regular file.
+  void check_regular(const std::filesystem::path& path, const std::string& failed) const;
+  // Refuses a file that is there with no write permission.
+  void check_writable(const std::filesystem::path& path, const std::string& failed) const;
+  void check_open_number(int number, std::string_view name) const;
   std::filesystem::path in_working_directory(std::string_view name) const;
   int next_byte(OpenFile& open_file);
   int peek_byte(OpenFile& open_file);

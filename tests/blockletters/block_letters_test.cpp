@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/graphics_screen.h"
@@ -214,6 +218,113 @@ TEST_F(MissingLetterFile, ShortOrEmptyFileWarnsOnceAndLeavesTheLackingLettersBla
   testing::internal::CaptureStderr();
   load_letter_blocks(console_, 1, 8);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A slot whose header asks for more than a 16 x 14 letter: that letter is blank, the
+// others load, and one line names the file, the first such slot and what is wrong.
+TEST_F(MissingLetterFile, ASlotLargerThanALetterIsBlankAndTheWarningNamesIt) {
+  struct Case {
+    std::vector<std::pair<int, std::array<std::uint8_t, 4>>> headers;  // entry, header bytes
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{{33, {0xE0, 0x01, 1, 0}}},  // 480 bits: 240 pixels wide, one row
+       "warning: GLYPHS.RAN: the letter \"A\" (record 5, slot 0) is a 240 x 1 picture, larger than a 16 x 14 "
+       "letter: blank instead\n"},
+      {{{40, {32, 0, 15, 0}}, {64, {33, 0, 14, 0}}},
+       "warning: GLYPHS.RAN: the letter \"H\" (record 5, slot 7) is a 16 x 15 picture, larger than a 16 x 14 letter "
+       "(and 1 more): blank instead\n"},
+  };
+  for (const Case& c : cases) {
+    auto bytes = file_bytes(build_glyphs);
+    for (const auto& [g, header] : c.headers) {
+      std::copy(header.begin(), header.end(), bytes.begin() + (g - 1) * slot_bytes);
+    }
+    std::ofstream(data_ / "GLYPHS.RAN", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    testing::internal::CaptureStderr();
+    LetterBlocks letters = load_letter_blocks(console_, 5, 8);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
+    for (int g = 33; g <= 64; ++g) {
+      const bool bad = std::any_of(c.headers.begin(), c.headers.end(), [&](const auto& h) { return h.first == g; });
+      EXPECT_EQ(letters.loaded(g), !bad) << g;
+    }
+    // The text with the refused letters draws; they are blank.
+    graphics_screen();
+    capture_blank_letter(console_, letters);
+    draw_block_text(console_, letters, {.text = "AH`", .x = 200, .y = 180, .step = 16, .mode = 1, .sound_flag = 0});
+  }
+}
+
+// A letter file of 2 GiB that is the build's file followed by zeros, seen through the
+// files layer's seam, which counts what is read from it.
+class LargeLetterFile final : public console::FileSystem {
+ public:
+  LargeLetterFile(fs::path data, std::vector<std::uint8_t> head) : path_(std::move(data) / "GLYPHS.RAN") {
+    file_.head = std::move(head);
+  }
+  std::FILE* open(const fs::path& path, const char* mode) override {
+    if (path != path_) return console::real_file_system().open(path, mode);
+    file_.position = 0;
+    return fopencookie(&file_, "rb", {.read = read, .write = nullptr, .seek = seek, .close = nullptr});
+  }
+  bool exists(const fs::path& path) override { return path == path_ || console::real_file_system().exists(path); }
+  bool rename(const fs::path&, const fs::path&) override { return false; }
+  bool remove(const fs::path&) override { return false; }
+  fs::file_status status(const fs::path& path) override {
+    if (path == path_) return fs::file_status(fs::file_type::regular, fs::perms::owner_read);
+    return console::FileSystem::status(path);
+  }
+  long long bytes_read() const { return file_.bytes_read; }
+
+  static constexpr long long size = 2LL * 1024 * 1024 * 1024;
+
+ private:
+  struct File {
+    std::vector<std::uint8_t> head;
+    long long position = 0;
+    long long bytes_read = 0;
+  };
+  static ssize_t read(void* cookie, char* buffer, std::size_t count) {
+    File& file = *static_cast<File*>(cookie);
+    const long long n = std::min<long long>(static_cast<long long>(count), size - file.position);
+    for (long long i = 0; i < n; ++i) {
+      const auto at = static_cast<std::size_t>(file.position + i);
+      buffer[i] = at < file.head.size() ? static_cast<char>(file.head[at]) : '\0';
+    }
+    file.position += n;
+    file.bytes_read += n;
+    return static_cast<ssize_t>(n);
+  }
+  static int seek(void* cookie, off64_t* offset, int whence) {
+    File& file = *static_cast<File*>(cookie);
+    const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position : size;
+    if (base + *offset < 0) return -1;
+    file.position = base + *offset;
+    *offset = file.position;
+    return 0;
+  }
+
+  fs::path path_;
+  File file_;
+};
+
+TEST_F(MissingLetterFile, AHugeFileIsReadOnlyWhereItsRecordsAre) {
+  const auto whole = file_bytes(build_glyphs);
+  LargeLetterFile large(data_, whole);
+  console::HeadlessBackend backend({});
+  console::Console console(
+      backend,
+      console::ConsoleSettings{.working_directory = working_, .data_directories = {data_}, .file_system = &large});
+  testing::internal::CaptureStderr();
+  const LetterBlocks letters = load_letter_blocks(console, 5, 8);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (int g = 33; g <= 64; ++g) {
+    ASSERT_TRUE(letters.loaded(g)) << g;
+    EXPECT_TRUE(std::equal(letters.slot(g).begin(), letters.slot(g).end(), whole.begin() + (g - 1) * slot_bytes)) << g;
+  }
+  // Four records and what the stream reads ahead, not the file.
+  EXPECT_LE(large.bytes_read(), 64 * 1024);
 }
 
 // Every mode on a cell whose ground was colour 2 before: the letter's colour-3 pixels

@@ -221,6 +221,66 @@ TEST_F(FilesTest, DataFilesAreReadWholeAndAMissingOneCreatesNothing) {
   EXPECT_FALSE(fs::exists(directory_ / "GLYPHS.RAN"));
 }
 
+// By record, only the records asked for are read; the length tells how far the file
+// goes, and it stays where it was for the next read.
+TEST_F(FilesTest, DataFilesOpenedByRecordAreFoundTheSameWayAndNeverCreated) {
+  fs::create_directories(directory_ / "data");
+  write_file("data/GLYPHS.RAN", "aaaabbbbcc");
+  files.set_data_directories({directory_ / "data"});
+  files.open_data_file(1, "GLYPHS.RAN", 4);
+  files.get_record(1, 2);
+  EXPECT_EQ(files.length(1), 10);
+  EXPECT_EQ(files.read_bytes(1, 4), "bbbb");
+  files.get_record(1, 3);
+  EXPECT_EQ(files.read_bytes(1, 4), std::string("cc\0\0", 4));
+  EXPECT_THROW(files.open_data_file(1, "GLYPHS.RAN", 4), RuntimeError);  // already open
+  files.close(1);
+
+  write_file("in.txt", "12 34");
+  files.open(2, "in.txt", FileMode::input);
+  EXPECT_EQ(files.read_number(2), 12.0f);
+  EXPECT_EQ(files.length(2), 5);
+  EXPECT_EQ(files.read_number(2), 34.0f);
+  files.close(2);
+
+  files.set_data_directories({directory_ / "elsewhere"});
+  try {
+    files.open_data_file(1, "GLYPHS.RAN", 4);
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::file_not_found);
+    EXPECT_NE(std::string(error.what()).find((directory_ / "elsewhere").string()), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(directory_ / "GLYPHS.RAN"));
+}
+
+// Mode bits without a write bit keep a file as it is, even for root, whom the
+// operating system would let write it.
+TEST_F(FilesTest, AReadOnlyFileIsNeitherWrittenNorReplaced) {
+  write_file("kept.txt", "old");
+  write_file("new.txt", "new");
+  fs::permissions(directory_ / "kept.txt", fs::perms::owner_read | fs::perms::group_read);
+  for (FileMode mode : {FileMode::output, FileMode::append}) {
+    try {
+      files.open(1, "kept.txt", mode);
+      FAIL();
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot open file kept.txt: it is read-only");
+    }
+  }
+  try {
+    files.rename("new.txt", "kept.txt");
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot rename new.txt to kept.txt: it is read-only");
+  }
+  EXPECT_EQ(contents("kept.txt"), "old");
+  EXPECT_EQ(contents("new.txt"), "new");
+  // It can still be read.
+  files.open(1, "kept.txt", FileMode::input);
+  EXPECT_EQ(files.read_line(1), "old");
+}
+
 TEST_F(FilesTest, AFullDiskIsReportedAtWriteOrClose) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   files.open(1, "/dev/full", FileMode::output);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,6 +26,8 @@
 #include "stormtrack/storm_chart.h"
 #include "stormtrack/track_file.h"
 #include "support/headless_run.h"
+
+#include <sys/stat.h>
 
 namespace stormtrack {
 namespace {
@@ -512,16 +515,81 @@ TEST_F(TrackFile, AFailedSaveKeepsTheTrackAndTheOldFile) {
   }
 }
 
-TEST_F(TrackFile, ASaveOntoADirectoryFailsClearly) {
-  fs::create_directory(path("trk.dat"));
+// A directory, a FIFO or a link to a device where trk.dat should be: neither read (a
+// FIFO would wait for a writer, a device may never end) nor replaced, and the notice
+// says what it is.
+TEST_F(TrackFile, WhatIsNoFileIsNeitherReadNorReplaced) {
+  struct Case {
+    const char* what;
+    void (*make)(const fs::path&);
+    fs::file_type type;
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& at) { fs::create_directory(at); }, fs::file_type::directory},
+      {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, fs::file_type::fifo},
+      {"a device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, fs::file_type::character},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    test.make(path("trk.dat"));
+    const RunResult saved = run_here(three_fixes + item(4));
+    EXPECT_EQ(saved.row(23), std::string("Not saved: trk.dat is ") + test.what);
+    EXPECT_EQ(saved.row(25), "Track kept; trk.dat left as it was.");
+    const RunResult read = run_here(three_fixes + item(2));
+    EXPECT_EQ(read.row(23), std::string("Not read: trk.dat is ") + test.what);
+    EXPECT_EQ(read.row(25), "The track in memory is unchanged.");
+    EXPECT_EQ(run_here(three_fixes + item(2) + add).row(22), "   LAST = ( 27.5 N, 85 W)");
+    EXPECT_EQ(fs::status(path("trk.dat")).type(), test.type);
+    EXPECT_EQ(names(), std::vector<std::string>{"trk.dat"});
+    fs::remove_all(path("trk.dat"));
+  }
+}
+
+// The mode bits decide, so the test holds when it runs as root, whom they do not stop.
+TEST_F(TrackFile, AReadOnlyFileIsReadButNeverReplaced) {
+  write_file("trk.dat", " 0 \r\n 25  80 \r\n");
+  fs::permissions(path("trk.dat"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const RunResult menu = run_here(three_fixes + item(4));
-  EXPECT_EQ(menu.row(23), "Not saved: Is a directory");
-  EXPECT_TRUE(fs::is_directory(path("trk.dat")));
+  EXPECT_EQ(menu.row(23), "Not saved: trk.dat is read-only");
+  EXPECT_EQ(menu.row(25), "Track kept; trk.dat left as it was.");
+  EXPECT_EQ(file_bytes("trk.dat"), " 0 \r\n 25  80 \r\n");
+  EXPECT_EQ(fs::status(path("trk.dat")).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   EXPECT_EQ(names(), std::vector<std::string>{"trk.dat"});
-  // Reading it fails as clearly, and the track stays.
-  const RunResult read = run_here(three_fixes + item(2));
-  EXPECT_EQ(read.row(23), "Not read: Is a directory");
+  EXPECT_EQ(run_here(three_fixes + item(4) + add).row(22), "   LAST = ( 27.5 N, 85 W)");
+  EXPECT_EQ(run_here(three_fixes + item(2) + add).row(22), "   LAST = ( 25 N, 80 W)");
+}
+
+// The file is read as a stream to its end, however far into it the numbers stand; one
+// over 1 MB is not read, and the track in memory stays.
+TEST_F(TrackFile, TheNumbersAreReadWhereverTheyStandUpToTheBound) {
+  constexpr std::uintmax_t bound = 1024 * 1024;
+  struct Case {
+    std::string bytes;
+    std::uintmax_t size;  // the file is made this long (zero bytes after the text)
+    std::string last_line;
+  };
+  const Case cases[] = {
+      // A number across the 64 KiB mark, and a whole track after it.
+      {" 0 \r\n 25 " + std::string(65'000, ' ') + "82 \r\n", 0, "   LAST = ( 25 N, 82 W)"},
+      {std::string(70'000, ' ') + " 1 \r\n 25  80 \r\n 26  82 \r\n", 0, "   LAST = ( 26 N, 82 W)"},
+      {" 0 \r\n 26  83 \r\n", bound, "   LAST = ( 26 N, 83 W)"},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.last_line);
+    write_file("trk.dat", test.bytes);
+    if (test.size > 0) fs::resize_file(path("trk.dat"), test.size);
+    const RunResult menu = run_here(three_fixes + item(2));
+    EXPECT_EQ(menu.row(23), "");
+    EXPECT_EQ(run_here(three_fixes + item(2) + add).row(22), test.last_line);
+  }
+  write_file("trk.dat", " 0 \r\n 26  83 \r\n");
+  fs::resize_file(path("trk.dat"), bound + 1);
+  const RunResult refused = run_here(three_fixes + item(2));
+  EXPECT_EQ(refused.row(23), "Not read: trk.dat is over 1 MB");
+  EXPECT_EQ(refused.row(25), "The track in memory is unchanged.");
   EXPECT_EQ(run_here(three_fixes + item(2) + add).row(22), "   LAST = ( 27.5 N, 85 W)");
+  EXPECT_EQ(fs::file_size(path("trk.dat")), bound + 1);
 }
 
 TEST_F(TrackFile, AFileThatCannotBeReadKeepsTheTrack) {
@@ -529,7 +597,7 @@ TEST_F(TrackFile, AFileThatCannotBeReadKeepsTheTrack) {
   FaultyFileSystem faulty(FaultyFileSystem::Fault::unreadable);
   settings_.file_system = &faulty;
   const RunResult menu = run_here(three_fixes + item(2));
-  EXPECT_EQ(menu.row(23), "Not read: Permission denied");
+  EXPECT_EQ(menu.row(23), "Not read: trk.dat: Permission denied");
   EXPECT_EQ(run_here(three_fixes + item(2) + add).row(22), "   LAST = ( 27.5 N, 85 W)");
   EXPECT_EQ(file_bytes("trk.dat"), " 0 \r\n 25  80 \r\n");
 }
