@@ -5,9 +5,11 @@
 namespace airview {
 
 const console::Program& program() {
-  // The viewer has no counted pauses; the rate is the collection's usual one.
+  // The viewer has no counted pauses; the rate is the collection's usual one. Its
+  // questions are text, but the first pass already leads to the view, a graphics
+  // screen: the window only.
   static const console::Program descriptor{"airview", "3-D airplane views: orthogonal, perspective and stereo pairs",
-                                           run, 1.0};
+                                           run, 1.0, console::GraphicsUse::throughout};
   return descriptor;
 }
 

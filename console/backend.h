@@ -1,6 +1,6 @@
-// The interface between the console and what runs it: a window with audio, or the
-// headless back-end with its virtual clock and key script. The console calls these; the
-// programs never see them.
+// The interface between the console and what runs it: a window with audio, the terminal
+// the program was started from, or the headless back-end with its virtual clock and key
+// script. The console calls these; the programs never see them.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include "console/keyboard.h"
 
 namespace console {
+
+class TextScreen;
 
 // What a back-end needs to show the console: the console implements it.
 class FrameSource {
@@ -22,6 +24,9 @@ class FrameSource {
   virtual std::uint64_t generation() const = 0;
   // The text screen as 25 lines of UTF-8 (for screen-text files and snapshots).
   virtual std::string screen_text() const = 0;
+  // The text screen's cells, for a back-end that shows them as text (the terminal);
+  // null when the source has none.
+  virtual const TextScreen* text_cells() const { return nullptr; }
 };
 
 // One tone of the sound line, on the back-end's clock.
@@ -29,6 +34,9 @@ struct Tone {
   double start_ms = 0;
   double frequency_hz = 0;  // 0 is silence
   double duration_ms = 0;
+  // The console's beep (character 7, a key lost to a full queue): the terminal rings
+  // its bell for it.
+  bool beep = false;
 };
 
 class Backend {
@@ -63,13 +71,23 @@ class Backend {
   // line and forgets queued tones.
   virtual void play_tone(const Tone& tone) = 0;
   virtual void stop_sound() = 0;
+
+  // Whether the graphics modes are shown. The terminal shows only the text screen: it
+  // says no, and the console calls entering_graphics() before it switches to a graphics
+  // mode, where such a back-end ends the run (throws RunEnded with its message).
+  virtual bool shows_graphics() const { return true; }
+  virtual void entering_graphics() {}
 };
 
-// Thrown out of a wait when the run must end at once: the window was closed, or the
-// headless key script is used up. The host catches it; programs let it pass.
+// Thrown out of a wait when the run must end at once: the window was closed, the
+// headless key script is used up, or a program wants graphics in the terminal. The host
+// catches it; programs let it pass.
 struct RunEnded {
   int exit_code = 0;
   std::string reason;
+  // When not empty, the session prints it on standard error after the program's name:
+  // the one line that tells the user why the run ended.
+  std::string message{};
 };
 
 }  // namespace console

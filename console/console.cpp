@@ -162,7 +162,7 @@ Key apply_caps_lock(Key key, bool caps_lock) {
 void Console::beep_for_lost_keys() {
   if (keys_.take_lost() == 0) return;
   // The beep sounds while the program goes on, as the keyboard's own beep did.
-  queue_sound(sound::beep_entry());
+  queue_sound(sound::beep_entry(), /*beep=*/true);
 }
 
 std::string Console::key_poll() {
@@ -250,7 +250,7 @@ void Console::pause_counts(double counts) { pause_ms(counts / counts_per_ms_); }
 
 // --- Sound -------------------------------------------------------------------------
 
-double Console::queue_sound(const sound::SoundEntry& entry) {
+double Console::queue_sound(const sound::SoundEntry& entry, bool beep) {
   double now = backend_.now_ms();
   sound_queue_.discard_finished(now);
   const double taken = sound_queue_.enqueue(now, entry);
@@ -259,13 +259,13 @@ double Console::queue_sound(const sound::SoundEntry& entry) {
   // Rests and the gaps between notes are silence: the back-end hears only tones, and
   // a later tone's start time tells it how long the silence before it lasts.
   if (scheduled.entry.duration_ms > 0 && scheduled.entry.frequency_hz > 0) {
-    backend_.play_tone(Tone{scheduled.start_ms, scheduled.entry.frequency_hz, scheduled.entry.duration_ms});
+    backend_.play_tone(Tone{scheduled.start_ms, scheduled.entry.frequency_hz, scheduled.entry.duration_ms, beep});
   }
   return scheduled.end_ms();
 }
 
 void Console::beep() {
-  operation([&] { backend_.wait_until(queue_sound(sound::beep_entry()), keys_); });
+  operation([&] { backend_.wait_until(queue_sound(sound::beep_entry(), /*beep=*/true), keys_); });
 }
 
 void Console::tone(double frequency_hz, double ticks) {
@@ -310,6 +310,8 @@ void Console::screen(int mode) {
   operation([&] {
     const auto screen_mode = graphics::screen_mode_from_number(mode);
     if (!screen_mode) throw illegal("screen mode " + std::to_string(mode));
+    // A back-end that shows only text ends the run here, before anything has changed.
+    if (*screen_mode != graphics::ScreenMode::text) backend_.entering_graphics();
     screen_.set_observer(nullptr);
     graphics_.reset();
     ++picture_generation_;

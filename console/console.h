@@ -141,6 +141,10 @@ class Console final : public FrameSource {
   // columns in mode 1 and 80 otherwise, and the last point is the screen's centre.
   void screen(int mode);
   int screen_mode() const;
+  // Whether the graphics modes can be shown: not in the terminal, which shows only the
+  // text screen and ends the run at a switch to a graphics mode. The menu asks, to mark
+  // the programs that need the window.
+  bool shows_graphics() const { return backend_.shows_graphics(); }
   // Mode 1: the background colour (0-15) and the colour set (odd: cyan, magenta, white;
   // even: green, red, brown).
   void graphics_colour(int background, int palette);
@@ -238,6 +242,7 @@ class Console final : public FrameSource {
   void compose(Frame& frame, bool blink_visible) const override;
   std::uint64_t generation() const override;
   std::string screen_text() const override;
+  const TextScreen* text_cells() const override { return &screen_; }
 
  private:
   // The gate every public operation goes through: see the overview.
@@ -247,8 +252,9 @@ class Console final : public FrameSource {
   // Beeps for keys that were typed into a full queue and lost.
   void beep_for_lost_keys();
   void wait_for_keys();
-  // Queues one entry, waiting for room; returns when it will have sounded.
-  double queue_sound(const sound::SoundEntry& entry);
+  // Queues one entry, waiting for room; returns when it will have sounded. A beep is
+  // marked as one for the back-end.
+  double queue_sound(const sound::SoundEntry& entry, bool beep = false);
   GraphicsScreen& graphics(const char* operation);
 
   Backend& backend_;

@@ -46,6 +46,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
     };
     if (argument == "--headless")
       options.headless = flag();
+    else if (argument == "--terminal")
+      options.terminal = flag();
     else if (argument == "--keys")
       options.keys = value();
     else if (argument == "--keys-file")
@@ -76,6 +78,9 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.positional.push_back(argument);
   }
   if (options.keys && options.keys_file) throw std::invalid_argument("--keys and --keys-file exclude each other");
+  if (options.terminal && options.headless) throw std::invalid_argument("--terminal and --headless exclude each other");
+  if (options.terminal && options.fullscreen)
+    throw std::invalid_argument("--fullscreen needs the window, not --terminal");
   if (!options.headless) {
     for (auto [given, name] :
          {std::pair{options.keys.has_value(), "--keys"}, std::pair{options.keys_file.has_value(), "--keys-file"},
@@ -108,6 +113,8 @@ std::string usage_text(const std::string& program_name, bool takes_program_name,
   }
   text +=
       "  --headless           run without a window or audio, on a virtual clock\n"
+      "  --terminal           run in this terminal, without a window (the text screens;\n"
+      "                       a program that needs graphics says so and ends)\n"
       "  --keys TEXT          keys to type (headless): \\r Enter, \\e Escape, \\b Backspace,\n"
       "                       \\t Tab, \\\\ backslash, \\{ brace, {up} {down} {left} {right}\n"
       "                       {home} {end}"

@@ -12,6 +12,7 @@ namespace console {
 
 struct Options {
   bool headless = false;
+  bool terminal = false;                 // the text screen in the terminal the run started from
   std::optional<std::string> keys;       // --keys TEXT
   std::optional<std::string> keys_file;  // --keys-file FILE
   std::optional<std::string> screen_text_file;

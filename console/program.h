@@ -9,6 +9,15 @@ namespace console {
 
 class Console;
 
+// How much of a program needs the graphics modes, which only the window (and headless
+// runs) show; the terminal shows the text screen alone.
+enum class GraphicsUse {
+  none,          // text screens only
+  some_screens,  // text screens and a graphics one (stormtrack's chart): in the
+                 // terminal that screen ends the run with a line that says why
+  throughout,    // graphics from its start (airview, sticky, comets): window only
+};
+
 struct Program {
   std::string name;   // the name it is started and chained by
   std::string title;  // its whole description, as the menu shows it
@@ -16,6 +25,7 @@ struct Program {
   // The speed of the program's counting-loop pauses, in counts a millisecond: the counts
   // the program pauses for fix the proportions of its pauses, this rate their length.
   double counts_per_ms = 1.0;
+  GraphicsUse graphics = GraphicsUse::none;
 };
 
 }  // namespace console

@@ -87,6 +87,7 @@ int run_session(Backend& backend, const SessionSettings& settings, const Program
       }
     } catch (const RunEnded& ended) {
       exit_code = ended.exit_code;
+      if (!ended.message.empty()) std::fprintf(stderr, "%s: %s\n", current->name.c_str(), ended.message.c_str());
       return finish(exit_code);
     } catch (const RuntimeError& error) {
       std::fprintf(stderr, "%s: run-time error: %s\n", current->name.c_str(), error.what());

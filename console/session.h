@@ -30,7 +30,9 @@ struct SessionSettings {
 
 // Runs `first`, then wherever its chains lead. `menu` may be null (a program run on its
 // own). Returns the exit code: 0 for a normal end, 1 after a run-time error, or the
-// back-end's code when the run had to end (the script was used up).
+// back-end's code when the run had to end (the script was used up, graphics in the
+// terminal); a run that ended with a message has it printed on standard error after
+// the program's name.
 int run_session(Backend& backend, const SessionSettings& settings, const Program* menu,
                 std::span<const Program> programs, const Program& first);
 

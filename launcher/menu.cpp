@@ -9,6 +9,7 @@ namespace launcher {
 namespace {
 
 constexpr int first_row = 6;
+constexpr int notice_row = 21;
 constexpr int entry_column = 2;
 constexpr int entry_width = 78;
 // A description longer than this goes on onto the row below the entry.
@@ -35,6 +36,31 @@ std::string padded(std::string text, std::size_t width) {
   return text;
 }
 
+// Where the graphics modes cannot be shown (the terminal), what of a program needs the
+// window: nothing, its graphics screens, or the whole program.
+std::string window_mark(const console::Console& console, const console::Program& program) {
+  if (console.shows_graphics()) return {};
+  switch (program.graphics) {
+    case console::GraphicsUse::none: return {};
+    case console::GraphicsUse::some_screens: return "(its graphics: window only)";
+    case console::GraphicsUse::throughout: return "(window only)";
+  }
+  return {};
+}
+
+bool runs_here(const console::Console& console, const console::Program& program) {
+  return console.shows_graphics() || program.graphics != console::GraphicsUse::throughout;
+}
+
+// One line on the notice row, centred; an empty text clears it.
+void show_notice(console::Console& console, const Scheme& scheme, const std::string& text) {
+  console.locate(notice_row, 1);
+  console.colour(scheme.title, scheme.background);
+  const std::size_t indent = text.size() < 80 ? (80 - text.size()) / 2 : 0;
+  console.print(padded(std::string(indent, ' ') + text, 79));
+  console.colour(scheme.text, scheme.background);
+}
+
 void draw_entry(console::Console& console, const Scheme& scheme, const console::Program& program, int index,
                 bool chosen) {
   console.locate(first_row + index * 2, entry_column);
@@ -51,6 +77,14 @@ void draw_entry(console::Console& console, const Scheme& scheme, const console::
     if (cut == std::string::npos) cut = description_width;
     rest = description.substr(cut + (description[cut] == ' ' ? 1 : 0));
     description.resize(cut);
+  }
+  // The mark stays whole: after the description when it fits there, else below it.
+  if (const std::string mark = window_mark(console, program); !mark.empty()) {
+    if (rest.empty() && description.size() + 1 + mark.size() <= description_width) {
+      description += " " + mark;
+    } else {
+      rest += (rest.empty() ? "" : " ") + mark;
+    }
   }
   console.print(padded(head + description, entry_width));
   if (!rest.empty()) {
@@ -94,8 +128,20 @@ void run_menu(console::Console& console, std::span<const console::Program> progr
   const int count = static_cast<int>(programs.size());
   int chosen = entry_of(programs, console.chained_from());
   draw_menu(console, scheme, programs, chosen);
+  bool notice_shown = false;
+  // Starts the program, or says why it cannot start here.
+  auto start = [&](int entry) {
+    const console::Program& program = programs[static_cast<std::size_t>(entry)];
+    if (runs_here(console, program)) console.chain(program.name);
+    show_notice(console, scheme, program.name + " needs the window for its graphics: start septet without --terminal");
+    notice_shown = true;
+  };
   for (;;) {
     const console::Key key = console.read_key();
+    if (notice_shown) {
+      show_notice(console, scheme, "");
+      notice_shown = false;
+    }
     int next = chosen;
     if (key.extended()) {
       if (key.scan_code == console::keys::scan_up) next = (chosen + count - 1) % count;
@@ -107,9 +153,9 @@ void run_menu(console::Console& console, std::span<const console::Program> progr
       console.clear();
       return;
     } else if (key.character == console::keys::enter) {
-      console.chain(programs[static_cast<std::size_t>(chosen)].name);
+      start(chosen);
     } else if (key.character >= '1' && key.character < '1' + count) {
-      console.chain(programs[static_cast<std::size_t>(key.character - '1')].name);
+      start(key.character - '1');
     }
     if (next != chosen) {
       draw_entry(console, scheme, programs[static_cast<std::size_t>(chosen)], chosen, false);

@@ -1,4 +1,6 @@
 // The collection's menu: lists the programs and chains to the one chosen. Escape leaves.
+// Where the graphics modes cannot be shown (the terminal), the programs that need them
+// are marked; one that needs them throughout is not started: the menu says why.
 #pragma once
 
 #include <span>

@@ -7,10 +7,10 @@ preset=${1:-release}
 
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev
+  libsdl2-dev libpng-dev zlib1g-dev libncurses-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux
-  xvfb xdotool x11-apps
+  xvfb xdotool x11-apps tmux
   clang-format
 )
 

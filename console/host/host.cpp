@@ -16,6 +16,7 @@
 #include "console/host/data_location.h"
 #include "console/options.h"
 #include "console/sdl/sdl_backend.h"
+#include "console/terminal/terminal_backend.h"
 
 namespace console::host {
 
@@ -202,6 +203,10 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
                                     program_names(programs));
       }
     }
+    // A program drawn in graphics from its start cannot run in the terminal at all.
+    if (options.terminal && first->graphics == GraphicsUse::throughout) {
+      throw std::invalid_argument((single ? std::string() : first->name + " ") + needs_window_message());
+    }
     stage = "reading the key script";
     if (options.keys) script = parse_script(*options.keys, "--keys");
     if (options.keys_file) {
@@ -266,12 +271,18 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
           output_error = error.what();
         }
       }
+    } else if (options.terminal) {
+      TerminalBackend backend;
+      exit_code = run_session(backend, settings, menu, programs, *first);
     } else {
       SdlBackend backend(WindowOptions{options.scale > 0 ? options.scale : 2, options.fullscreen,
                                        first == menu ? std::string("Septet") : "Septet: " + first->name});
       exit_code = run_session(backend, settings, menu, programs, *first);
     }
   } catch (const WindowUnavailable& error) {
+    std::cerr << command << ": " << error.what() << "\n";
+    return usage_error;
+  } catch (const TerminalUnavailable& error) {
     std::cerr << command << ": " << error.what() << "\n";
     return usage_error;
   }

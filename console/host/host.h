@@ -1,5 +1,6 @@
 // The command line around a session: parses the options every program takes, picks the
-// window or the headless back-end, runs the session and writes the requested files.
+// window, the terminal or the headless back-end, runs the session and writes the
+// requested files.
 // A program's main() is one call of run_program; the collection's menu calls
 // run_collection.
 #pragma once

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "console/headless/headless_backend.h"
+#include "console/session.h"
+#include "text_only_backend.h"
 
 namespace console {
 namespace {
@@ -247,6 +249,65 @@ TEST(Keyboard, TheSixteenthKeyTypedAheadIsLostWithABeep) {
   EXPECT_EQ(console.read_keys(15), "abcdefghijklmno");
   ASSERT_EQ(backend.tones.size(), 1u);  // one beep for the five lost keys
   EXPECT_EQ(backend.tones[0].frequency_hz, 800);
+}
+
+// The beep is marked as one for the back-end (the terminal rings its bell for it);
+// other tones are not.
+TEST(Sound, TheBeepIsMarked) {
+  TypingAheadBackend backend;
+  Console console(backend);
+  console.beep();
+  console.print("\a");
+  console.play("MFL8C");
+  console.tone(440, 2);
+  ASSERT_EQ(backend.tones.size(), 4u);
+  EXPECT_TRUE(backend.tones[0].beep);
+  EXPECT_TRUE(backend.tones[1].beep);
+  EXPECT_FALSE(backend.tones[2].beep);
+  EXPECT_FALSE(backend.tones[3].beep);
+}
+
+// Where only text is shown, a switch to a graphics mode ends the run before anything
+// changes, with exit code 2 and the back-end's line after the program's name; the text
+// mode and everything else work as ever.
+TEST(TextOnly, AGraphicsModeEndsTheRunWithOneLine) {
+  HeadlessBackend headless(parse_key_script("x"));
+  septet::testing::TextOnlyBackend text_only(headless);
+  Console console(text_only);
+  EXPECT_FALSE(console.shows_graphics());
+  console.print("TEXT");
+  console.screen(0);
+  for (int mode : {1, 2, 9}) {
+    try {
+      console.screen(mode);
+      ADD_FAILURE() << "mode " << mode << " was entered";
+    } catch (const RunEnded& ended) {
+      EXPECT_EQ(ended.exit_code, 2);
+      EXPECT_EQ(ended.message, "needs the window");
+    }
+    EXPECT_EQ(console.screen_mode(), 0);
+  }
+  // An error trap does not catch it: it is no run-time error.
+  console.error_trap([](const RuntimeError&) { ADD_FAILURE() << "trapped"; });
+  EXPECT_THROW(console.screen(1), RunEnded);
+  EXPECT_TRUE(HeadlessBackend(parse_key_script("")).shows_graphics());
+
+  const Program program{"charts", "A program with a chart", [](Console& console) {
+                          console.print("MENU");
+                          console.read_key();
+                          console.screen(1);
+                          console.line(0, 0, 10, 10);
+                        }};
+  HeadlessBackend session_headless(parse_key_script("x"));
+  septet::testing::TextOnlyBackend session_text_only(session_headless);
+  std::string last_screen;
+  SessionSettings settings;
+  settings.on_finish = [&](const Console& finished) { last_screen = finished.screen_text(); };
+  ::testing::internal::CaptureStderr();
+  const int code = run_session(session_text_only, settings, nullptr, std::span<const Program>(&program, 1), program);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "charts: needs the window\n");
+  EXPECT_EQ(code, 2);
+  EXPECT_EQ(last_screen.substr(0, 4), "MENU");
 }
 
 // A drawing that never waits is announced to the back-end as it goes, once per

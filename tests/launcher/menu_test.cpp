@@ -8,6 +8,7 @@
 #include "console/headless/headless_backend.h"
 #include "console/session.h"
 #include "launcher/collection.h"
+#include "text_only_backend.h"
 
 namespace launcher {
 namespace {
@@ -139,6 +140,71 @@ TEST(Menu, ChainsThereAndBackKeepThePicture) {
   // The long note of the first program was cut at its chain.
   ASSERT_FALSE(scripted.tones().empty());
   EXPECT_LT(scripted.tones()[0].duration_ms, 2000.0);
+}
+
+// Where only text is shown (the terminal), every program that draws graphics is
+// marked: window only, or its graphics screens window only. Choosing one that draws
+// them throughout says so on the menu instead of starting it; the next key clears the
+// notice. The others start as ever.
+TEST(Menu, WhereOnlyTextIsShownTheGraphicsProgramsAreMarked) {
+  const auto programs = collection();
+  struct Case {
+    const char* keys;
+    std::string chained;  // empty: the menu was left
+  } cases[] = {
+      {"2\\e", ""},  // airview: a notice, then Escape leaves
+      {"{down}\\r\\e", ""},
+      {"6{down}\\r\\e", ""},  // sticky by its number, then airview by Enter
+      {"3", "stormtrack"},    // its text screens run here
+      {"2{down}{down}\\r", "stormtrack"},
+      {"1", "keypad"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    console::HeadlessBackend headless(console::parse_key_script(c.keys));
+    std::vector<std::string> shown;
+    headless.on_key_wait([&](const console::FrameSource& source) { shown.push_back(source.screen_text()); });
+    septet::testing::TextOnlyBackend text_only(headless);
+    console::Console console(text_only);
+    std::string chained;
+    try {
+      run_menu(console, programs);
+    } catch (const console::ChainRequest& chain) {
+      chained = chain.program;
+    }
+    EXPECT_EQ(chained, c.chained);
+    ASSERT_FALSE(shown.empty());
+    const std::string menu = collapsed(shown.front());
+    for (const console::Program& program : programs) {
+      const std::string entry = program.name + " " + collapsed(program.title);
+      const char* mark = program.graphics == console::GraphicsUse::throughout     ? " (window only)"
+                         : program.graphics == console::GraphicsUse::some_screens ? " (its graphics: window only)"
+                                                                                  : " ";
+      EXPECT_NE(menu.find(entry + mark), std::string::npos) << program.name;
+    }
+  }
+  // The notice, and the key after it clears it.
+  console::HeadlessBackend headless(console::parse_key_script("2{down}\\e"));
+  std::vector<std::string> shown;
+  headless.on_key_wait([&](const console::FrameSource& source) { shown.push_back(source.screen_text()); });
+  septet::testing::TextOnlyBackend text_only(headless);
+  console::Console console(text_only);
+  run_menu(console, programs);
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(collapsed(shown[0]).find("needs the window"), std::string::npos);
+  EXPECT_NE(collapsed(shown[1]).find(" airview needs the window for its graphics: start septet without --terminal "),
+            std::string::npos);
+  EXPECT_EQ(collapsed(shown[2]).find("needs the window"), std::string::npos);
+}
+
+TEST(Menu, WhereGraphicsAreShownNothingIsMarked) {
+  console::HeadlessBackend backend(console::parse_key_script(""));
+  std::string shown;
+  backend.on_key_wait([&](const console::FrameSource& source) { shown = source.screen_text(); });
+  console::Console console(backend);
+  EXPECT_THROW(run_menu(console, collection()), console::RunEnded);
+  EXPECT_EQ(shown.find("window only"), std::string::npos);
+  EXPECT_EQ(chosen_by("2"), collection()[1].name);
 }
 
 }  // namespace

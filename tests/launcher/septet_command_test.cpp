@@ -166,6 +166,14 @@ TEST_F(SeptetCommand, ABadCommandLineIsOneLineAndExitCode2AndLeavesNothingBehind
       {"nosuchprogram --headless", "no program named nosuchprogram; the programs are "},
       {"keypad metcalc --headless", "unexpected argument metcalc"},
       {"x --headless", "unexpected argument x", SEPTET_KEYPAD_PROGRAM},
+      // The terminal: not with the other back-ends' options, not for a program drawn in
+      // graphics throughout, and only in a terminal (here standard output is a file).
+      {"--terminal --headless", "--terminal and --headless exclude each other"},
+      {"--terminal --fullscreen", "--fullscreen needs the window, not --terminal"},
+      {"--terminal --keys x", "--keys needs --headless"},
+      {"airview --terminal",
+       "septet: airview needs the window for its graphics: run it without --terminal, or with --headless"},
+      {"--terminal", "--terminal needs a terminal: standard input and output are not one", SEPTET_KEYPAD_PROGRAM},
       // Key scripts that are not valid.
       {"--headless --keys '{bogus}'", "--keys: unknown key {bogus} at position 1"},
       {"--headless --keys 'ab{wait:-1}'", "--keys: bad wait {wait:-1} at position 3: a wait is 0 to 86400000 ms"},
