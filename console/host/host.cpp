@@ -14,6 +14,7 @@
 #include "console/headless/headless_backend.h"
 #include "console/host/data_location.h"
 #include "console/options.h"
+#include "console/recording.h"
 #include "console/sdl/sdl_backend.h"
 
 namespace console::host {
@@ -123,6 +124,19 @@ void write_sound_log(const std::string& path, const std::vector<Tone>& tones) {
   if (!out) throw OutputFailure("cannot write " + path);
 }
 
+// Runs the session, through a back-end that feeds `recording` when the run is recorded;
+// the recording ends with the last program's final picture.
+int run_recorded(Backend& backend, Recording* recording, SessionSettings settings, const Program* menu,
+                 std::span<const Program> programs, const Program& first) {
+  if (!recording) return run_session(backend, settings, menu, programs, first);
+  RecordingBackend recorder(backend, *recording);
+  settings.on_finish = [&, finish = std::move(settings.on_finish)](const Console& console) {
+    recording->finish(&console, backend.now_ms());
+    if (finish) finish(console);
+  };
+  return run_session(recorder, settings, menu, programs, first);
+}
+
 int run(int argc, char** argv, const Program* menu, std::span<const Program> programs, const Program* single) {
   const std::string command = single ? single->name : std::string("septet");
   std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -153,7 +167,8 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
     }
     if (options.keys) script = parse_script(*options.keys, "--keys");
     if (options.keys_file) script = parse_script(read_keys_file(*options.keys_file), "keys file " + *options.keys_file);
-    for (const auto& file : {options.screen_text_file, options.screenshot_file, options.sound_log_file}) {
+    for (const auto& file :
+         {options.screen_text_file, options.screenshot_file, options.sound_log_file, options.record_file}) {
       if (file) check_writable(*file);
     }
     if (options.snapshots_directory) check_snapshots_directory(*options.snapshots_directory);
@@ -183,7 +198,12 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
   };
 
   int exit_code = 0;
+  std::unique_ptr<Recording> recording;
   try {
+    if (options.record_file) {
+      recording = std::make_unique<Recording>(*options.record_file, shown_width * picture_format.scale,
+                                              shown_height * picture_format.scale);
+    }
     if (options.headless) {
       HeadlessBackend backend(std::move(script));
       backend.keep_tones(options.sound_log_file.has_value());
@@ -201,7 +221,7 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
           }
         });
       }
-      exit_code = run_session(backend, settings, menu, programs, *first);
+      exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
       if (options.sound_log_file) {
         try {
           write_sound_log(*options.sound_log_file, backend.tones());
@@ -212,8 +232,11 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
     } else {
       SdlBackend backend(WindowOptions{options.scale > 0 ? options.scale : 2, options.fullscreen,
                                        first == menu ? std::string("Septet") : "Septet: " + first->name});
-      exit_code = run_session(backend, settings, menu, programs, *first);
+      exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
     }
+  } catch (const GifError& error) {
+    std::cerr << command << ": " << error.what() << "\n";
+    return usage_error;
   } catch (const WindowUnavailable& error) {
     std::cerr << command << ": " << error.what() << "\n";
     return usage_error;
@@ -221,6 +244,7 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
     std::cerr << command << ": " << error.what() << "\n";
     return 1;
   }
+  if (recording && recording->error() && !output_error) output_error = *recording->error();
   if (output_error) {
     std::cerr << command << ": " << *output_error << "\n";
     return usage_error;

@@ -145,6 +145,7 @@ TEST_F(SeptetCommand, UnwritableOutputsStopTheRunBeforeItStarts) {
       {"--screen-text .", "cannot write .: it is a directory"},
       {"--sound-log /nonexistent/sound.txt", "cannot write /nonexistent/sound.txt"},
       {"--snapshots plain-file", "cannot create plain-file"},
+      {"--record /nonexistent/run.gif", "cannot write /nonexistent/run.gif"},
       // The files checked before the bad one are left as they were, or not made at all.
       {"--screen-text kept.txt --sound-log new.txt --screenshot /nonexistent/x.png", "cannot write /nonexistent/x.png"},
   };
@@ -185,6 +186,24 @@ TEST_F(SeptetCommand, NativePicturesAreTheScreensOwnPixels) {
   for (const auto& entry : fs::directory_iterator(path("snaps"))) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a probe file was left: " << entry.path();
   }
+}
+
+// A recording runs on the virtual clock: the same script makes the same file, at the
+// size --scale gives.
+TEST_F(SeptetCommand, ARecordingOfAKeyScriptIsTheSameEveryTime) {
+  for (const char* name : {"a.gif", "b.gif"}) {
+    const auto result = run(SEPTET_KEYPAD_PROGRAM,
+                            std::string("--headless --keys 'x{wait:700}2345\\r{wait:900}' --scale 2 --record ") + name);
+    EXPECT_EQ(result.exit_code, 3) << result.errors;
+  }
+  const std::string first = read_file(path("a.gif"));
+  ASSERT_GT(first.size(), 13u);
+  EXPECT_EQ(first.substr(0, 6), "GIF89a");
+  auto word = [&](std::size_t at) {
+    return static_cast<unsigned char>(first[at]) | static_cast<unsigned char>(first[at + 1]) << 8;
+  };
+  EXPECT_EQ(std::pair(word(6), word(8)), std::pair(1280, 960));
+  EXPECT_EQ(first, read_file(path("b.gif")));
 }
 
 TEST_F(SeptetCommand, HelpAndVersion) {
