@@ -88,8 +88,8 @@ GifWriter::~GifWriter() {
   if (out_) std::fclose(out_);
 }
 
-void GifWriter::add_frame(int left, int top, int width, int height, std::span<const std::uint8_t> indexes,
-                          int delay_cs, std::span<const Rgb> local_colours) {
+void GifWriter::add_frame(int left, int top, int width, int height, std::span<const std::uint8_t> indexes, int delay_cs,
+                          std::span<const Rgb> local_colours) {
   GifFileType* gif = as_gif(file_);
   if (!gif) throw GifError("cannot write " + path_ + ": the file is closed");
   if (left < 0 || top < 0 || width < 1 || height < 1 || left + width > width_ || top + height > height_ ||

@@ -145,7 +145,8 @@ void Recording::write_rectangle(const std::vector<std::uint8_t>& pixels, Rectang
     indexes.insert(indexes.end(), start, start + area.width);
   }
   const auto colours_for = [&](const std::vector<std::uint8_t>& used) {
-    const bool beyond_the_sixteen = std::any_of(used.begin(), used.end(), [](std::uint8_t index) { return index >= 16; });
+    const bool beyond_the_sixteen =
+        std::any_of(used.begin(), used.end(), [](std::uint8_t index) { return index >= 16; });
     return beyond_the_sixteen ? std::span<const Rgb>(colours_) : std::span<const Rgb>();
   };
   // A delay longer than one frame can hold goes on in frames of one unchanged pixel.

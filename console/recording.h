@@ -37,7 +37,7 @@ namespace console {
 class Recording {
  public:
   static constexpr double frame_interval_ms = 20;
-  static constexpr int frame_interval_cs = 2;  // the same, in the GIF's hundredths
+  static constexpr int frame_interval_cs = 2;    // the same, in the GIF's hundredths
   static constexpr double blink_phase_ms = 250;  // the window's: shown 250 ms, hidden 250 ms
 
   // Creates the GIF for pictures of width x height (the shown size). Throws GifError.

@@ -116,7 +116,7 @@ TEST_F(RecordingTest, FramesAreThePicturesStandingAtFrameTimesWithTheirChangedRe
   source.set(picture({{30, 20, 5, 5, white}}));  // a new generation that looks the same
   recording.show(source, 200, 300);
   source.set(picture({{30, 20, 5, 5, white}}), blue);  // the border changes: all of it
-  recording.show(source, 300, 305);  // just the frame at 300
+  recording.show(source, 300, 305);                    // just the frame at 300
   const Image third = source.shown();
   recording.finish(&source, 400);
   ASSERT_EQ(recording.error(), std::nullopt);
