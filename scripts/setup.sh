@@ -5,6 +5,8 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:-release}
 
+# The last line: what CPack needs to make the Debian package (scripts/package.sh) and
+# lintian to check it.
 packages=(
   build-essential cmake pkg-config
   libsdl2-dev libpng-dev libgif-dev zlib1g-dev
@@ -12,6 +14,7 @@ packages=(
   console-setup-linux
   xvfb xdotool x11-apps
   clang-format
+  file dpkg-dev lintian
 )
 
 missing=()
