@@ -320,6 +320,9 @@ void Console::screen(int mode) {
       return;
     }
     graphics_ = std::make_unique<GraphicsScreen>(*screen_mode);
+    graphics_->on_cells_replaced([this](const GraphicsScreen::CellBlock& block) {
+      screen_.forget_characters(block.first_row, block.first_column, block.last_row, block.last_column);
+    });
     screen_.set_observer(graphics_.get());
     screen_.set_width(graphics_->text_columns());
   });

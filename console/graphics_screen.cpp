@@ -14,7 +14,20 @@ GraphicsScreen::GraphicsScreen(ScreenMode mode) : mode_(mode) {
   for (std::size_t i = 0; i < planes_.size(); ++i) {
     planes_[i] = graphics::Bitmap(geometry.width_pixels, geometry.height_pixels);
     painters_[i] = std::make_unique<graphics::Painter>(planes_[i], mode);
+    painters_[i]->on_pixels_replaced(
+        [this, plane = static_cast<int>(i)](const graphics::PixelRectangle& area) { pixels_replaced(plane, area); });
   }
+}
+
+void GraphicsScreen::pixels_replaced(int plane, const graphics::PixelRectangle& area) {
+  // Text is drawn into the selected plane, so only that plane's pixels can hide it.
+  if (plane != selected_plane_ || !cells_replaced_) return;
+  const int height = cell_height();
+  // The cells that lie wholly inside the area: the first that starts at or after its
+  // left (top) edge to the last that ends at or before its right (bottom) edge.
+  const CellBlock block{(area.top + height - 1) / height + 1, (area.left + 7) / 8 + 1, (area.bottom + 1) / height,
+                        (area.right + 1) / 8};
+  if (block.first_row <= block.last_row && block.first_column <= block.last_column) cells_replaced_(block);
 }
 
 int GraphicsScreen::text_columns() const { return mode_ == ScreenMode::colour_320x200 ? 40 : 80; }

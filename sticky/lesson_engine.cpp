@@ -150,15 +150,6 @@ void Lesson::print_marked(std::string_view text) {
 void Lesson::clear_below(int row) {
   console_.line(0, static_cast<float>(cell * row - cell), 319, screen_height - 1,
                 {.colour = 0, .shape = LineShape::filled_box});
-  // The box clears the pixels only; the text cells of those rows would still hold their
-  // characters. Blanks written there draw colour 0 over pixels that are already colour 0,
-  // so the picture stays as the box left it. A full row only leaves its wrap pending (no
-  // scroll, even on row 25), and the locate below settles the cursor.
-  const std::string blank_row(static_cast<std::size_t>(console_.text_screen().columns()), ' ');
-  for (int r = row; r <= console::TextScreen::rows; ++r) {
-    console_.locate(r, 1);
-    console_.print(blank_row);
-  }
   console_.locate(row, 1);
 }
 
