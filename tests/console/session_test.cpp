@@ -72,9 +72,11 @@ struct Failure {
 } const failures[] = {
     {"run-time error", {"failing", "fails", run_time_error}, "Illegal function call: screen mode 3"},
     // Mode 2 has no colour statement: the message is printed in its own colours.
-    {"run-time error in mode 2", {"failing", "fails", run_time_error_in_mode_2},
+    {"run-time error in mode 2",
+     {"failing", "fails", run_time_error_in_mode_2},
      "Illegal function call: screen mode 3"},
-    {"chain to a missing program", {"failing", "fails", missing_chain},
+    {"chain to a missing program",
+     {"failing", "fails", missing_chain},
      "Cannot start program nowhere: not in this collection"},
 };
 

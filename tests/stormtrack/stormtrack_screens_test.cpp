@@ -277,6 +277,22 @@ TEST(Entry, AFullTrackTakesNoMoreFixes) {
   EXPECT_EQ(back.row(4), "         STORM TRACKER");
 }
 
+// The chart's blue background is its border too; the text screens after it are black
+// round, as at the start.
+TEST(Menu, AfterAPlotTheMenuAndTheInformationScreenHaveABlackBorder) {
+  const std::string plotted = add + "25\\r80\\r\\r" + item(5) + "xx";
+  struct Case {
+    std::string keys;
+    int row;
+    const char* text;
+  } cases[] = {{plotted, 4, "         STORM TRACKER"}, {plotted + item(1), 1, "          STORM TRACKER"}};
+  for (const Case& test : cases) {
+    const RunResult result = run(test.keys);
+    EXPECT_EQ(result.row(test.row), test.text) << test.keys;
+    EXPECT_EQ(result.screen.border(), black) << test.keys;
+  }
+}
+
 // --- Starting again ------------------------------------------------------------------
 
 TEST(StartAgain, TheWordSlidesAcrossRowTwentyAndTheTrackIsEmptied) {
