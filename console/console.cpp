@@ -313,8 +313,11 @@ void Console::screen(int mode) {
     screen_.set_observer(nullptr);
     graphics_.reset();
     ++picture_generation_;
-    // Text starts in the mode's own colours; a program that wants others sets them after.
+    // Text starts in the mode's own colours, and the border (overscan) black, whatever
+    // the last mode left (mode 1's background is its border too); a program that wants
+    // others sets them after.
     screen_.set_colours(default_text_colour(*screen_mode), 0);
+    screen_.set_border(0);
     if (*screen_mode == graphics::ScreenMode::text) {
       screen_.set_width(screen_.columns());
       return;

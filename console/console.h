@@ -137,7 +137,8 @@ class Console final : public FrameSource {
 
   // --- Graphics -------------------------------------------------------------------
   // Screen mode: 0 text, 1 320x200 in 4 colours, 2 640x200 in 2, 9 640x350 in 16. Setting
-  // it clears the screen; in graphics modes text uses 8x8 cells (8x14 in mode 9), 40
+  // it clears the screen and resets the text colours to the mode's own and the border to
+  // black; in graphics modes text uses 8x8 cells (8x14 in mode 9), 40
   // columns in mode 1 and 80 otherwise, and the last point is the screen's centre.
   void screen(int mode);
   int screen_mode() const;

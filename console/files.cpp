@@ -72,7 +72,10 @@ struct Files::OpenFile {
 Files::Files(FileSystem& file_system, std::filesystem::path working_directory)
     : file_system_(file_system), working_directory_(std::move(working_directory)) {}
 
-Files::~Files() { close_all(); }
+// Closes quietly: a destructor that threw would end the process (a file whose last
+// buffer cannot be flushed at the end of a run). close_all() is the operation that
+// reports such a failure; here each file's handle is closed by its own destructor.
+Files::~Files() { open_files_.clear(); }
 
 std::filesystem::path Files::in_working_directory(std::string_view name) const {
   // An empty working directory is the process's current one.

@@ -48,6 +48,7 @@ FileSystem& real_file_system();
 class Files {
  public:
   explicit Files(FileSystem& file_system = real_file_system(), std::filesystem::path working_directory = {});
+  // Closes the files still open without reporting failures; close_all() reports them.
   ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
@@ -60,6 +61,8 @@ class Files {
   const std::filesystem::path& working_directory() const { return working_directory_; }
 
   void open(int number, std::string_view name, FileMode mode, int record_length = 128);
+  // Both throw when an output file's data cannot be written out (a full disk); the file
+  // is closed all the same. close_all() closes every file and throws the first failure.
   void close(int number);
   void close_all();
 

@@ -48,11 +48,12 @@ class SeptetCommand : public ::testing::Test {
     fs::remove_all(directory_, ignored);
   }
 
-  // Runs `program` with the arguments (already shell-quoted) in the test's directory.
-  CommandResult run(const std::string& program, const std::string& arguments) {
+  // Runs `program` with the arguments (already shell-quoted) in the test's directory,
+  // after the environment settings (NAME=value, shell-quoted) when there are any.
+  CommandResult run(const std::string& program, const std::string& arguments, const std::string& environment = {}) {
     const fs::path out = directory_ / "stdout", err = directory_ / "stderr";
-    const std::string command = "cd '" + directory_.string() + "' && '" + program + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd '" + directory_.string() + "' && " + environment + " '" + program + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     CommandResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -133,6 +134,34 @@ std::map<std::string, std::string> directory_state(const fs::path& directory) {
     }
   }
   return state;
+}
+
+// sticky without its letter pictures ends at a run-time error: on its own with exit code
+// 1, in the collection with its message until a key and then the menu again.
+TEST_F(SeptetCommand, ARunTimeErrorEndsAProgramAloneButNotTheCollection) {
+  fs::create_directory(path("no-data"));
+  const std::string environment = "SEPTET_DATA_DIR='" + path("no-data").string() + "'";
+  const std::string message = "File not found: GLYPHS.RAN";
+
+  const auto alone = run(SEPTET_STICKY_PROGRAM, "--headless --screen-text alone.txt", environment);
+  EXPECT_EQ(alone.exit_code, 1) << alone.errors;
+  EXPECT_NE(alone.errors.find("sticky: run-time error: " + message), std::string::npos) << alone.errors;
+  EXPECT_TRUE(read_file(path("alone.txt")).starts_with(message));
+
+  // 6 starts sticky from the menu; x leaves its message; Escape leaves the menu.
+  const auto collection = run(SEPTET_MENU_PROGRAM, "--headless --keys '6x\\e' --snapshots snaps", environment);
+  EXPECT_EQ(collection.exit_code, 0) << collection.errors;
+  EXPECT_EQ(collection.output, "chain: sticky\n");
+  EXPECT_NE(collection.errors.find(message), std::string::npos) << collection.errors;
+  const std::string error_screen = read_file(path("snaps") / "0002.txt");
+  EXPECT_TRUE(error_screen.starts_with(message)) << error_screen;
+  EXPECT_NE(error_screen.find("Press a key"), std::string::npos) << error_screen;
+  EXPECT_NE(read_file(path("snaps") / "0003.txt").find("SEPTET"), std::string::npos);
+  EXPECT_FALSE(fs::exists(path("snaps") / "0004.txt"));
+
+  // Started by name from the collection, it comes back to the menu the same way.
+  const auto named = run(SEPTET_MENU_PROGRAM, "sticky --headless --keys 'x\\e'", environment);
+  EXPECT_EQ(named.exit_code, 0) << named.errors;
 }
 
 // Every command line the programs refuse: a one-line message naming the fault, exit code

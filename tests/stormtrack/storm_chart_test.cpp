@@ -355,7 +355,8 @@ TEST(PlotTrack, AnEmptyTrackShowsNothingToPlotOnTheMenu) {
   const auto result = septet::testing::run_headless(program(), plot_item);
   ASSERT_FALSE(result.pauses.empty());
   const auto& pause = result.pauses.back();
-  EXPECT_EQ(pause.counts, nothing_to_plot_pause_counts);
+  EXPECT_DOUBLE_EQ(pause.counts, nothing_to_plot_pause_counts);
+  EXPECT_NEAR(pause.duration_ms, 1200, 50);
   EXPECT_EQ(pause.screen.row_text(18).substr(0, 31), "        NOTHING TO PLOT        ");
   EXPECT_EQ(pause.screen.row_text(20).substr(8, 26), "Start with new coordinates");
   // Back on the menu, the pointer on the first item.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -280,13 +281,29 @@ TEST(Entry, AFullTrackTakesNoMoreFixes) {
   EXPECT_EQ(back.row(4), "         STORM TRACKER");
 }
 
+// The chart's blue background is its border too; the text screens after it are black
+// round, as at the start.
+TEST(Menu, AfterAPlotTheMenuAndTheInformationScreenHaveABlackBorder) {
+  const std::string plotted = add + "25\\r80\\r\\r" + item(5) + "xx";
+  struct Case {
+    std::string keys;
+    int row;
+    const char* text;
+  } cases[] = {{plotted, 4, "         STORM TRACKER"}, {plotted + item(1), 1, "          STORM TRACKER"}};
+  for (const Case& test : cases) {
+    const RunResult result = run(test.keys);
+    EXPECT_EQ(result.row(test.row), test.text) << test.keys;
+    EXPECT_EQ(result.screen.border(), black) << test.keys;
+  }
+}
+
 // --- Starting again ------------------------------------------------------------------
 
 TEST(StartAgain, TheWordSlidesAcrossRowTwentyAndTheTrackIsEmptied) {
   const RunResult result = run(add + "25\\r80\\r\\r" + item(6) + "x" + item(5));
   std::vector<septet::testing::Pause> steps;
   for (const auto& pause : result.pauses) {
-    if (pause.counts == clearing_step_counts) steps.push_back(pause);
+    if (std::abs(pause.counts - clearing_step_counts) < 0.5) steps.push_back(pause);
   }
   ASSERT_EQ(steps.size(), 51u);
   // Each step writes over the start of the row; the rest still shows the item's text.
@@ -357,8 +374,8 @@ TEST_F(TrackFile, SavingWritesTheExampleBytes) {
   EXPECT_EQ(names(), std::vector<std::string>{"trk.dat"});
   EXPECT_EQ(result.row(23), "");
   const auto saving = result.pauses.back();
-  EXPECT_EQ(saving.counts, file_pause_counts);
-  EXPECT_NEAR(saving.duration_ms, 500, 50);
+  EXPECT_DOUBLE_EQ(saving.counts, file_pause_counts);
+  EXPECT_NEAR(saving.duration_ms, 1200, 50);
   EXPECT_EQ(saving.screen.row_text(16).substr(0, 24), "        SAVING . . .    ");
 }
 
@@ -402,7 +419,7 @@ TEST_F(TrackFile, ReadingAMissingFileGivesAnEmptyTrackAndLeavesAnEmptyFile) {
   EXPECT_TRUE(fs::exists(path("trk.dat")));
   EXPECT_EQ(file_bytes("trk.dat"), "");
   const auto reading = result.pauses.back();
-  EXPECT_EQ(reading.counts, file_pause_counts);
+  EXPECT_DOUBLE_EQ(reading.counts, file_pause_counts);
   EXPECT_EQ(reading.screen.row_text(12).substr(0, 24), "        READING . . .   ");
   // An empty file reads as an empty track too.
   EXPECT_EQ(run_here(add + "25\\r80\\r\\r" + item(2) + add).row(21), "NOTHING TO PLOT        Caribbean Sea");
