@@ -162,11 +162,11 @@ TEST(Picture, TextCellsComposeFromTheFontAndTheirAttribute) {
 }
 
 TEST(Text, SearchAndClock) {
-  EXPECT_EQ(Console::text_search("KEYPAD", "PAD"), 4);
-  EXPECT_EQ(Console::text_search("KEYPAD", "X"), 0);
-  EXPECT_EQ(Console::text_search("KEYPAD", ""), 1);
-  EXPECT_EQ(Console::text_search("ABAB", "AB", 2), 3);
   Harness h("");
+  EXPECT_EQ(h.console.text_search("KEYPAD", "PAD"), 4);
+  EXPECT_EQ(h.console.text_search("KEYPAD", "X"), 0);
+  EXPECT_EQ(h.console.text_search("KEYPAD", ""), 1);
+  EXPECT_EQ(h.console.text_search("ABAB", "AB", 2), 3);
   EXPECT_EQ(h.console.clock_text(), "12:00:00");
   h.console.pause_ms(61000);
   EXPECT_EQ(h.console.clock_text(), "12:01:01");
