@@ -285,7 +285,10 @@ TEST(ErrorTrap, CatchesErrorsOfEveryOperationWhileOn) {
   h.console.screen(1);
   h.console.draw("U10 Q5");
   h.console.draw("C999");
+  EXPECT_EQ(h.console.text_search("ABC", "B", 0), 0);  // a search from before the start
+  h.console.graphics_colour(1, 300);
   EXPECT_EQ(trapped, (std::vector<ErrorCode>{ErrorCode::file_not_found, ErrorCode::bad_file_number,
+                                             ErrorCode::illegal_function_call, ErrorCode::illegal_function_call,
                                              ErrorCode::illegal_function_call, ErrorCode::illegal_function_call}));
 
   h.console.error_trap_off();
