@@ -175,11 +175,16 @@ std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[4096];
   std::ptrdiff_t read = 0;
+  errno = 0;
   while ((read = file_system_.read(handle, buffer, sizeof buffer)) > 0) {
     bytes.insert(bytes.end(), buffer, buffer + read);
   }
+  const int error = errno;
   file_system_.close(handle);
-  if (read < 0) throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + path.string());
+  if (read < 0) {
+    errno = error;
+    throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + path.string() + describe_errno());
+  }
   return bytes;
 }
 
@@ -260,13 +265,24 @@ void Files::close(int number) {
   std::unique_ptr<OpenFile> open_file = std::move(found->second);
   open_files_.erase(found);
   // What is still buffered for writing is flushed before the close, so a failure to
-  // write it out shows as such.
+  // write it out shows as such. The handle is closed whatever failed before: after a
+  // failed write too, or it would stay open for the rest of the run. The first failure
+  // is the one reported.
+  bool failed = open_file->write_failed;
+  int error = 0;
   errno = 0;
-  const bool failed = open_file->write_failed ||
-                      (open_file->mode != FileMode::input && !file_system_.flush(open_file->handle)) ||
-                      !file_system_.close(open_file->handle);
+  if (open_file->mode != FileMode::input && !file_system_.flush(open_file->handle) && !failed) {
+    failed = true;
+    error = errno;
+  }
+  errno = 0;
+  if (!file_system_.close(open_file->handle) && !failed) {
+    failed = true;
+    error = errno;
+  }
   open_file->handle = nullptr;
   if (failed && open_file->mode != FileMode::input) {
+    errno = error;
     throw RuntimeError(ErrorCode::device_io_error, "Cannot write file " + open_file->name + describe_errno());
   }
 }
@@ -315,8 +331,12 @@ void Files::write_number(int number, float value) { write(number, number_text(va
 std::size_t Files::read_fully(OpenFile& open_file, char* data, std::size_t size) {
   std::size_t done = 0;
   while (done < size) {
+    errno = 0;
     const std::ptrdiff_t read = file_system_.read(open_file.handle, data + done, size - done);
-    if (read <= 0) break;
+    if (read < 0) {
+      throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + open_file.name + describe_errno());
+    }
+    if (read == 0) break;
     done += static_cast<std::size_t>(read);
   }
   return done;

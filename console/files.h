@@ -93,7 +93,8 @@ class Files {
   bool at_end(int number);
 
   // Random access: reads record `record` (from 1) into the file's buffer; the buffer's
-  // bytes are then taken `count` at a time. A record past the end reads as zeros.
+  // bytes are then taken `count` at a time. A record past the end reads as zeros; a read
+  // that fails is an error ("Cannot read file ...: why"), never zeros.
   void get_record(int number, long record);
   std::string read_bytes(int number, int count);
 
