@@ -20,8 +20,8 @@ namespace septet::testing {
 // The operations a fault can be put on. An open for output is one whose mode starts
 // with "w" or "a"; every other ("r", "r+") is an open for input.
 enum class FileStep { open_output, write, flush, close, rename, open_input, read };
-inline constexpr std::array all_file_steps = {FileStep::open_output, FileStep::write,      FileStep::flush,
-                                              FileStep::close,       FileStep::rename,     FileStep::open_input,
+inline constexpr std::array all_file_steps = {FileStep::open_output, FileStep::write,  FileStep::flush,
+                                              FileStep::close,       FileStep::rename, FileStep::open_input,
                                               FileStep::read};
 std::string_view step_name(FileStep step);
 
