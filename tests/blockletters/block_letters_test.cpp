@@ -1,6 +1,6 @@
 // The letter file as the build makes it, the loading of its records (whole, short,
-// empty, missing), and the writer's twelve colour modes, position, step and notes, on
-// the headless console's 320x200 screen.
+// empty, missing, unreadable, huge), and the writer's twelve colour modes, position,
+// step and notes, on the headless console's 320x200 screen.
 #include "blockletters/block_letters.h"
 
 #include <gtest/gtest.h>
