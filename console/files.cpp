@@ -1,5 +1,7 @@
 #include "console/files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -60,7 +62,16 @@ std::ptrdiff_t FileSystem::read(std::FILE* file, void* data, std::size_t size) {
   return static_cast<std::ptrdiff_t>(read);
 }
 
-bool FileSystem::flush(std::FILE* file) { return std::fflush(file) == 0; }
+bool FileSystem::flush(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  // On the disk, not only in the system's cache: a save that is renamed over the old file
+  // next must not leave an empty file behind after a crash. A stream without a
+  // descriptor, or one that cannot be synchronised (a pipe, a device), has nothing more
+  // to do.
+  const int descriptor = fileno(file);
+  if (descriptor < 0) return true;
+  return fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+}
 
 bool FileSystem::close(std::FILE* file) { return std::fclose(file) == 0; }
 
