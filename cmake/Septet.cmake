@@ -11,9 +11,7 @@ function(septet_test_suite name directory)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name}_tests PRIVATE
-    SEPTET_TEST_DATA="${directory}/data"
-    SEPTET_BUILD_DATA_DIR="${SEPTET_BUILD_DATA_DIR}")
+  target_compile_definitions(${name}_tests PRIVATE SEPTET_BUILD_DATA_DIR="${SEPTET_BUILD_DATA_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
 
@@ -25,6 +23,10 @@ endfunction()
 # and its entry in the collection's menu (in the order the folders are added).
 function(septet_program name)
   cmake_parse_arguments(PARSE_ARGV 1 program "" "" "SOURCES;LIBRARIES")
+  # Every program comes with its tests.
+  if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/${name})
+    message(FATAL_ERROR "septet_program(${name}): tests/${name} is missing; every program has a test folder")
+  endif()
   add_library(${name}_lib STATIC ${program_SOURCES})
   target_link_libraries(${name}_lib PUBLIC septet_console ${program_LIBRARIES})
 

@@ -36,7 +36,8 @@ std::set<std::string> options_in(const std::string& usage) {
 bool has_entry(const std::string& page, const std::string& option) {
   const std::string written = std::regex_replace(option, std::regex("-"), "\\-");
   for (const char* macro : {"\n.B ", "\n.BI ", "\n.BR "}) {
-    for (std::size_t at = page.find(macro + written); at != std::string::npos; at = page.find(macro + written, at + 1)) {
+    for (std::size_t at = page.find(macro + written); at != std::string::npos;
+         at = page.find(macro + written, at + 1)) {
       const std::size_t end = at + std::string(macro).size() + written.size();
       if (end < page.size() && (page[end] == ' ' || page[end] == '\n')) return true;
     }
