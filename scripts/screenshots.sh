@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Regenerates the README's screenshots from headless runs of the release build.
+# Regenerates the README's screenshots and recordings from headless runs of the release
+# build. A recording shows each screen for as long as it stands on the virtual clock:
+# the {wait:MS} steps give the screens that only wait for a key their time.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bin="${SEPTET_BUILD:-$here/build/release}"
@@ -15,6 +17,9 @@ shot() {  # name program [keys]
   [ -n "${3:-}" ] && keys=(--keys "$3")
   "$bin/$2/$2" --headless "${keys[@]}" --screenshot "$out/$1.png" >/dev/null || [ $? -eq 3 ]
 }
+record() {  # name program keys
+  "$bin/$2/$2" --headless --keys "$3" --record "$out/$1.gif" >/dev/null || [ $? -eq 3 ]
+}
 "$bin/launcher/septet" --headless --keys "{down}" --screenshot "$out/menu.png" >/dev/null || [ $? -eq 3 ]
 shot keypad keypad 'x1-800-GETHELP\r'
 shot keypad-listing keypad 'x 2345\ry'
@@ -26,3 +31,12 @@ shot sticky-vectors sticky '2   '
 shot comets-title comets
 shot comets-quiz comets '        3 2'
 shot comets-orbit comets '        3 2 1   '
+
+# sticky: the introduction's first page, then the two bodies meeting and moving on as one.
+record sticky-collision sticky '1{wait:4000} {wait:3000}'
+# comets: the lesson up to the orbit, and the orbit narrated point by point.
+record comets-orbit comets '        3 2 1   {wait:3000}'
+# airview: the EGA stereo pair, then the plane turned in steps of 15 degrees of yaw.
+views='x\ry\r\r'
+for yaw in 75 90 105 120 135 150 165 180; do views+="{wait:700} y\rp\r\r$yaw\r\r\r\r\r"; done
+record airview-stereo-views airview "$views{wait:700}"
