@@ -43,26 +43,33 @@ void Recording::fail(const std::string& message) {
   writer_.reset();  // closes what was written
 }
 
-std::vector<std::uint8_t> Recording::index_colours(const Image& image) {
-  std::vector<std::uint8_t> indexes(image.pixels.size());
-  // Pictures come in runs of one colour: the last one is looked up once.
-  Rgb last = colours_[0];
-  std::uint8_t last_index = 0;
-  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
-    const Rgb rgb = image.pixels[i];
-    if (rgb != last) {
-      auto found = colour_indexes_.find(rgb);
-      if (found == colour_indexes_.end()) {
-        if (colours_.size() == 256) throw GifError("the run showed more than 256 colours");
-        found = colour_indexes_.emplace(rgb, static_cast<std::uint8_t>(colours_.size())).first;
-        colours_.push_back(rgb);
-      }
-      last = rgb;
-      last_index = found->second;
-    }
-    indexes[i] = last_index;
+std::uint8_t Recording::colour_index(Rgb rgb) {
+  auto found = colour_indexes_.find(rgb);
+  if (found == colour_indexes_.end()) {
+    if (colours_.size() == 256) throw GifError("the run showed more than 256 colours");
+    found = colour_indexes_.emplace(rgb, static_cast<std::uint8_t>(colours_.size())).first;
+    colours_.push_back(rgb);
   }
-  return indexes;
+  return found->second;
+}
+
+Recording::Pixels Recording::shown_indexes(const Frame& frame) {
+  // The frame's colours become indexes at the screen's own size, and render_shown,
+  // which only moves pixels, scales the indexes as it would scale the colours.
+  const Image& active = frame.active;
+  indexes_.border = colour_index(frame.border);
+  indexes_.active.resize(active.width, active.height);
+  Rgb last = colours_[0];
+  Rgb last_index = 0;  // pictures come in runs of one colour: each run is looked up once
+  for (std::size_t i = 0; i < active.pixels.size(); ++i) {
+    if (active.pixels[i] != last) {
+      last = active.pixels[i];
+      last_index = colour_index(last);
+    }
+    indexes_.active.pixels[i] = last_index;
+  }
+  render_shown(indexes_, shown_, width_, height_);
+  return std::make_shared<const std::vector<std::uint8_t>>(shown_.pixels.begin(), shown_.pixels.end());
 }
 
 void Recording::compose(const FrameSource& source) {
@@ -71,19 +78,15 @@ void Recording::compose(const FrameSource& source) {
   composed_source_ = &source;
   composed_generation_ = source.generation();
   source.compose(frame_, /*blink_visible=*/true);
-  render_shown(frame_, shown_, width_, height_);
-  phases_[1] = Shown{std::make_shared<const std::vector<std::uint8_t>>(index_colours(shown_)), serial_, 1};
-  const Image visible = frame_.active;
-  const Rgb visible_border = frame_.border;
-  source.compose(frame_, /*blink_visible=*/false);
+  source.compose(hidden_frame_, /*blink_visible=*/false);
+  phases_[1] = Shown{shown_indexes(frame_), serial_, 1};
   phases_differ_ = false;
-  if (frame_.border == visible_border && frame_.active.width == visible.width &&
-      frame_.active.height == visible.height && frame_.active.pixels == visible.pixels) {
+  if (hidden_frame_.border == frame_.border && hidden_frame_.active.width == frame_.active.width &&
+      hidden_frame_.active.height == frame_.active.height && hidden_frame_.active.pixels == frame_.active.pixels) {
     phases_[0] = phases_[1];  // nothing blinks
     return;
   }
-  render_shown(frame_, shown_, width_, height_);
-  phases_[0] = Shown{std::make_shared<const std::vector<std::uint8_t>>(index_colours(shown_)), serial_, 0};
+  phases_[0] = Shown{shown_indexes(hidden_frame_), serial_, 0};
   phases_differ_ = *phases_[0].pixels != *phases_[1].pixels;
   if (phases_differ_) phase_rectangle_ = difference(*phases_[1].pixels, *phases_[0].pixels);
 }

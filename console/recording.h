@@ -78,7 +78,9 @@ class Recording {
   };
 
   void compose(const FrameSource& source);
-  std::vector<std::uint8_t> index_colours(const Image& image);
+  std::uint8_t colour_index(Rgb rgb);
+  // The frame at the shown size, as colour indexes.
+  Pixels shown_indexes(const Frame& frame);
   const Shown& phase_at(long long tick) const;
   bool same_picture(const Shown& a, const Shown& b) const;
   // The smallest rectangle holding every pixel that differs (empty when none does).
@@ -108,7 +110,9 @@ class Recording {
   Shown phases_[2];
   bool phases_differ_ = false;
   Rectangle phase_rectangle_;
-  Frame frame_;
+  Frame frame_;         // blink visible
+  Frame hidden_frame_;  // blink hidden
+  Frame indexes_;       // a frame's colour indexes
   Image shown_;
 
   // The display: `current_` is shown from frame `current_tick_` on and not yet written
