@@ -106,6 +106,12 @@ void GifWriter::add_frame(int left, int top, int width, int height, std::span<co
   const auto extension_size = EGifGCBToExtension(&control, extension);
   ColourMap map;
   if (!local_colours.empty()) map = make_map(local_colours);
+  // giflib keeps a copy of the last frame's own colours and, when a frame without
+  // colours of its own follows, forgets that copy without freeing it: it is freed here.
+  if (!map && gif->Image.ColorMap) {
+    GifFreeMapObject(gif->Image.ColorMap);
+    gif->Image.ColorMap = nullptr;
+  }
   // giflib masks the pixels in place as it writes them, so it gets a copy.
   std::vector<GifPixelType> pixels(indexes.begin(), indexes.end());
   const bool written =
