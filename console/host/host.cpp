@@ -255,12 +255,14 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
 
   int exit_code = 0;
   std::unique_ptr<Recording> recording;
+  // Made once the back-end is there, so that a window that cannot open leaves no file.
+  const auto start_recording = [&] {
+    if (!options.record_file) return;
+    recording = std::make_unique<Recording>(*options.record_file, shown_width * picture_format.scale,
+                                            shown_height * picture_format.scale);
+  };
   stage = "running " + first->name;
   try {
-    if (options.record_file) {
-      recording = std::make_unique<Recording>(*options.record_file, shown_width * picture_format.scale,
-                                              shown_height * picture_format.scale);
-    }
     if (options.headless) {
       HeadlessBackend backend(std::move(script));
       backend.keep_tones(options.sound_log_file.has_value());
@@ -278,6 +280,7 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
           }
         });
       }
+      start_recording();
       exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
       if (options.sound_log_file) {
         try {
@@ -289,6 +292,7 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
     } else {
       SdlBackend backend(WindowOptions{options.scale > 0 ? options.scale : 2, options.fullscreen,
                                        first == menu ? std::string("Septet") : "Septet: " + first->name});
+      start_recording();
       exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
     }
   } catch (const GifError& error) {

@@ -573,7 +573,10 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
     std::vector<std::string> environment = no_other_display;
     environment.insert(environment.end(), c.environment.begin(), c.environment.end());
     const auto start = Clock::now();
-    const CommandResult result = run_command({program}, environment, milliseconds(10000), /*with_errors=*/true);
+    // A recording asked for is not begun: no file is left.
+    const std::filesystem::path recording = directory / "run.gif";
+    const CommandResult result =
+        run_command({program, "--record", recording.string()}, environment, milliseconds(10000), /*with_errors=*/true);
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
     ASSERT_TRUE(result.exit_code.has_value()) << c.name << ": still running after 10 s";
     EXPECT_EQ(*result.exit_code, 2) << c.name;
@@ -581,6 +584,7 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
               "keypad: cannot open a window (" + c.reason + "): run with --headless for a run without one\n")
         << c.name;
     EXPECT_LT(took.count(), 3000) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(recording)) << c.name;
   }
   std::filesystem::remove_all(directory);
 }
