@@ -213,10 +213,11 @@ var SeptetLibrary = {
     return Math.floor(SeptetPage.area().clientHeight * (window.devicePixelRatio || 1));
   },
 
-  // The picture, width x height RGBA pixels, onto the canvas one for one; the canvas's
-  // size on the page is the same number of device pixels.
+  // The picture, width x height RGBA pixels, onto the canvas one for one (the part at x,
+  // y of part_width x part_height changed); the canvas's size on the page is the same
+  // number of device pixels.
   septet_show_picture__deps: ['$SeptetPage'],
-  septet_show_picture: function(pixels, width, height) {
+  septet_show_picture: function(pixels, width, height, x, y, partWidth, partHeight) {
     var canvas = Module['canvas'];
     if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
@@ -227,7 +228,7 @@ var SeptetLibrary = {
     }
     var context = canvas.getContext('2d', {alpha: false});
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    context.putImageData(new ImageData(bytes, width, height), 0, 0);
+    context.putImageData(new ImageData(bytes, width, height), 0, 0, x, y, partWidth, partHeight);
     SeptetPage.frames++;
     if (SeptetPage.firstPictureMs === null) {
       SeptetPage.firstPictureMs = performance.now();

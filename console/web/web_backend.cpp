@@ -12,7 +12,8 @@
 // changes or the blink phase flips (250 ms each way); render_shown scales the frame into
 // the page's picture size (picture_size.h) in device pixels, and the page copies it to
 // the canvas one pixel for one, so the canvas holds the headless screenshot's pixels at
-// the same size.
+// the same size. Only the part of the picture whose active pixels changed is redrawn
+// and copied, so a blinking cursor or a small animation costs little at any size.
 //
 // Keys: the page's keydown handler calls septet_key_down at once (the program is
 // suspended then), so that it can tell the browser whether the key was ours.
@@ -38,7 +39,10 @@ extern "C" {
 double septet_time_of_day();
 int septet_area_width();
 int septet_area_height();
-void septet_show_picture(const std::uint32_t* rgba, int width, int height);
+// The whole picture (width x height RGBA pixels); only the part from (x, y), of
+// part_width x part_height, changed.
+void septet_show_picture(const std::uint32_t* rgba, int width, int height, int x, int y, int part_width,
+                         int part_height);
 void septet_sleep(double milliseconds);  // Asyncify: the browser runs meanwhile
 void septet_yield();                     // Asyncify: one turn of the browser's event loop
 }
@@ -60,25 +64,31 @@ WebBackend* active_backend = nullptr;
 bool blink_visible_at(double time_ms) { return static_cast<long long>(time_ms / blink_phase_ms) % 2 == 0; }
 double next_blink_flip_ms(double time_ms) { return (std::floor(time_ms / blink_phase_ms) + 1) * blink_phase_ms; }
 
-bool same_frame(const Frame& a, const Frame& b) {
-  return a.border == b.border && a.active.width == b.active.width && a.active.height == b.active.height &&
-         a.active.pixels == b.active.pixels;
-}
-
 }  // namespace
 
 struct WebBackend::Screen {
+  static constexpr Rgb outside_active = 0xFFFFFFFFu;
+
   const FrameSource* source = nullptr;
   bool redraw_needed = true;
   bool shown_blink_visible = true;
   std::uint64_t shown_generation = 0;
   std::uint64_t unblinking_generation = ~std::uint64_t{0};
   PictureSize shown_size{};
-  Frame frame;
-  Frame shown_frame;
-  Image picture;
-  std::vector<std::uint32_t> rgba;
+  Frame frame;                      // composed, not yet shown
+  Frame shown_frame;                // what the canvas shows
+  std::vector<std::uint32_t> rgba;  // the canvas's pixels
+  // The active column and row each canvas column and row shows (-1 in the border),
+  // found by rendering a frame of pixel indexes with render_shown itself: a small
+  // change is redrawn alone, pixel for pixel as render_shown draws it.
+  std::vector<int> source_column;
+  std::vector<int> source_row;
   double next_frame_ms = 0;
+
+  // The canvas takes bytes R, G, B, A: on little-endian WebAssembly, 0xAABBGGRR words.
+  static std::uint32_t canvas_pixel(Rgb pixel) {
+    return 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+  }
 
   void redraw_if_changed(double now) {
     next_frame_ms = now + frame_interval_ms;
@@ -97,22 +107,104 @@ struct WebBackend::Screen {
     } else {
       frame = Frame{};  // black until there is a console to show
     }
-    if (!layout_changed && same_frame(frame, shown_frame)) {
-      // A picture whose two blink phases look the same has nothing that blinks.
-      if (blink_flipped) unblinking_generation = generation;
-      return;
-    }
+    const bool same_layout = !layout_changed && frame.border == shown_frame.border &&
+                             frame.active.width == shown_frame.active.width &&
+                             frame.active.height == shown_frame.active.height;
     redraw_needed = false;
     shown_size = size;
     std::swap(frame, shown_frame);
-    render_shown(shown_frame, picture, size.width, size.height);
-    // The canvas takes bytes R, G, B, A: on little-endian WebAssembly, 0xAABBGGRR words.
-    rgba.resize(picture.pixels.size());
-    for (std::size_t i = 0; i < picture.pixels.size(); ++i) {
-      const Rgb pixel = picture.pixels[i];
-      rgba[i] = 0xFF000000u | ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
+    if (!same_layout) {
+      redraw_all();
+    } else if (!redraw_changes() && blink_flipped) {
+      // A picture whose two blink phases look the same has nothing that blinks.
+      unblinking_generation = generation;
     }
-    septet_show_picture(rgba.data(), size.width, size.height);
+  }
+
+  void redraw_all() {
+    Image picture;
+    render_shown(shown_frame, picture, shown_size.width, shown_size.height);
+    rgba.resize(picture.pixels.size());
+    for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba[i] = canvas_pixel(picture.pixels[i]);
+    map_sources();
+    septet_show_picture(rgba.data(), shown_size.width, shown_size.height, 0, 0, shown_size.width, shown_size.height);
+  }
+
+  void map_sources() {
+    const Image& active = shown_frame.active;
+    Frame indexes;
+    indexes.border = outside_active;
+    indexes.active.resize(active.width, active.height);
+    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i) indexes.active.pixels[i] = static_cast<Rgb>(i);
+    Image map;
+    render_shown(indexes, map, shown_size.width, shown_size.height);
+    // Nearest-neighbour scaling maps columns and rows separately: the middle row and
+    // column of the picture give the mapping of every column and row.
+    const auto width = static_cast<std::size_t>(shown_size.width);
+    source_column.assign(width, -1);
+    source_row.assign(static_cast<std::size_t>(shown_size.height), -1);
+    if (active.width == 0) return;
+    const auto active_width = static_cast<Rgb>(active.width);
+    for (std::size_t x = 0; x < width; ++x) {
+      const Rgb index = map.pixels[static_cast<std::size_t>(shown_size.height / 2) * width + x];
+      if (index != outside_active) source_column[x] = static_cast<int>(index % active_width);
+    }
+    for (std::size_t y = 0; y < source_row.size(); ++y) {
+      const Rgb index = map.pixels[y * width + width / 2];
+      if (index != outside_active) source_row[y] = static_cast<int>(index / active_width);
+    }
+  }
+
+  // Redraws the canvas pixels that show the active pixels that changed; false when
+  // nothing changed.
+  bool redraw_changes() {
+    const Image& now = shown_frame.active;
+    const Image& before = frame.active;
+    int first_x = now.width;
+    int last_x = -1;
+    int first_y = now.height;
+    int last_y = -1;
+    for (int y = 0; y < now.height; ++y) {
+      const Rgb* row_now = &now.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
+      const Rgb* row_before = &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
+      if (std::equal(row_now, row_now + now.width, row_before)) continue;
+      first_y = std::min(first_y, y);
+      last_y = y;
+      int x = 0;
+      while (row_now[x] == row_before[x]) ++x;
+      first_x = std::min(first_x, x);
+      x = now.width - 1;
+      while (row_now[x] == row_before[x]) --x;
+      last_x = std::max(last_x, x);
+    }
+    if (last_y < 0) return false;
+    int left = shown_size.width;
+    int right = -1;
+    int top = shown_size.height;
+    int bottom = -1;
+    for (int x = 0; x < shown_size.width; ++x) {
+      const int column = source_column[static_cast<std::size_t>(x)];
+      if (column < first_x || column > last_x) continue;
+      left = std::min(left, x);
+      right = x;
+    }
+    for (int y = 0; y < shown_size.height; ++y) {
+      const int row = source_row[static_cast<std::size_t>(y)];
+      if (row < first_y || row > last_y) continue;
+      top = std::min(top, y);
+      bottom = y;
+    }
+    if (right < 0 || bottom < 0) return true;
+    const auto width = static_cast<std::size_t>(shown_size.width);
+    for (int y = top; y <= bottom; ++y) {
+      const Rgb* source = &now.pixels[static_cast<std::size_t>(source_row[static_cast<std::size_t>(y)]) *
+                                      static_cast<std::size_t>(now.width)];
+      std::uint32_t* target = &rgba[static_cast<std::size_t>(y) * width];
+      for (int x = left; x <= right; ++x) target[x] = canvas_pixel(source[source_column[static_cast<std::size_t>(x)]]);
+    }
+    septet_show_picture(rgba.data(), shown_size.width, shown_size.height, left, top, right - left + 1,
+                        bottom - top + 1);
+    return true;
   }
 };
 
