@@ -88,6 +88,36 @@ class KeysAndChains(BrowserTest):
         self.expect_headless_picture(keys, program="metcalc")
 
 
+class Programs(BrowserTest):
+    def test_every_program_draws_in_the_page_what_it_draws_headless(self):
+        # The README's screenshots, started from the page's address: text and graphics
+        # modes, the stereo board, a chart, block letters, music-paced narration.
+        cases = [
+            ("keypad", "x 2345\\ry"),
+            ("airview", "x\\ry\\r\\r"),
+            ("stormtrack", "{down}{down}\\r16\\r72\\r18.5\\r75\\r21\\r79.5\\r23.5\\r84\\r25.5\\r88\\r27\\r91\\r\\r"
+                           "{down}{down}{down}{down}\\r"),
+            ("sticky", "2   "),
+            ("comets", "        3 2"),
+        ]
+        for program, keys in cases:
+            with self.subTest(program=program):
+                self.page.open(program)
+                self.page.type(keys)
+                self.expect_headless_picture(keys, program=program)
+
+    def test_wordquiz_runs_in_the_page(self):
+        # Its answers come in an order drawn from the clock: the page's picture cannot be
+        # the headless one; the first question is answered and counted.
+        self.page.open("wordquiz")
+        self.page.type("bob\\ry   ")
+        for choice in "1234":
+            self.page.type(choice)
+            if "1 DONE OUT OF 27 QUESTIONS." in self.page.screen_text():
+                break
+        self.assertIn("1 DONE OUT OF 27 QUESTIONS.", self.page.screen_text())
+
+
 class Storage(BrowserTest):
     def test_a_saved_track_survives_a_reload(self):
         self.page.open()
