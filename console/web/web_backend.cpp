@@ -316,6 +316,8 @@ void WebBackend::wait_until(double until_ms, KeyQueue& keys) {
 }
 
 void WebBackend::picture_changed() {
+  // A program that draws is not waiting for a key (an animation's polls say so again).
+  state_->waiting = Waiting::no;
   const double now = now_ms();
   if (now < screen_->next_frame_ms) return;
   screen_->redraw_if_changed(now);

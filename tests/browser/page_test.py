@@ -163,6 +163,10 @@ class Picture(BrowserTest):
                 # One canvas pixel on each device pixel: sharp, never smoothed.
                 self.assertAlmostEqual(geometry["cssWidth"] * scale, canvas_width, delta=0.5)
                 self.assertAlmostEqual(geometry["cssHeight"] * scale, canvas_height, delta=0.5)
+                # Centred, or from the corner when it is larger than the page, so that
+                # scrolling reaches all of it.
+                self.assertAlmostEqual(geometry["left"], max(0, (width - geometry["cssWidth"]) / 2), delta=1)
+                self.assertAlmostEqual(geometry["top"], max(0, (height - geometry["cssHeight"]) / 2), delta=1)
 
     def test_the_fullscreen_button_puts_the_picture_on_the_whole_screen(self):
         self.page.open()
