@@ -1,12 +1,16 @@
 // Timings of the storm chart: building it from its coasts, paints, grid and pictures
-// (goal: under 1 ms), and the later calls that put the kept whole-screen picture back.
+// (goal: under 1 ms), and the later calls that put the kept whole-screen picture back;
+// and of the fix entry's line editor on a long typed text, which should grow in
+// proportion to the text's length.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "stormtrack/storm_chart.h"
+#include "stormtrack/stormtrack_screens.h"
 
 namespace {
 
@@ -66,5 +70,23 @@ void PlotFullTrack(benchmark::State& state) {
   }
 }
 BENCHMARK(PlotFullTrack)->Unit(benchmark::kMicrosecond);
+
+// "Add Coordinates" from the menu, then N digits typed at the latitude's question; the
+// run ends at the key wait after the last one.
+void TypeLongLatitude(benchmark::State& state) {
+  const auto digits = static_cast<std::size_t>(state.range(0));
+  const console::KeyScript script = console::parse_key_script("{down}{down}\\r" + std::string(digits, '7'));
+  for (auto _ : state) {
+    console::HeadlessBackend backend(script);
+    console::Console console(backend);
+    try {
+      stormtrack::run(console);
+    } catch (const console::RunEnded&) {
+    }
+    benchmark::DoNotOptimize(console.text_screen().cursor_column());
+  }
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(TypeLongLatitude)->RangeMultiplier(4)->Range(25'000, 400'000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace

@@ -16,6 +16,30 @@ using console::graphics::PutAction;
 
 constexpr int bits_per_pixel = 2;
 
+// Why a slot's picture cannot be a letter, empty when it can: a letter is at most
+// 16 x 14 pixels (so its rows fit the slot's 60 bytes and it stays inside its cell).
+std::string slot_fault(const std::uint8_t* bytes) {
+  const int width_bits = bytes[0] | (bytes[1] << 8);
+  const int height = bytes[2] | (bytes[3] << 8);
+  if (width_bits <= letter_width * bits_per_pixel && height <= letter_height) return {};
+  return "is a " + std::to_string((width_bits + bits_per_pixel - 1) / bits_per_pixel) + " x " + std::to_string(height) +
+         " picture, larger than a 16 x 14 letter";
+}
+
+// The letter file's record and slot of entry g (1-64), and its character, for a message.
+std::string slot_place(int g) {
+  return "the letter \"" + std::string(1, static_cast<char>(32 + g)) + "\" (record " +
+         std::to_string((g - 1) / slots_per_record + 1) + ", slot " + std::to_string((g - 1) % slots_per_record) + ")";
+}
+
+// Closes the letter file after a failure; a second failure adds nothing to the first.
+void close_quietly(console::Console& console) {
+  try {
+    console.close(letter_file_number);
+  } catch (const console::RuntimeError&) {
+  }
+}
+
 // A 16 x 14 block held as 34 words: the header 32, 14, then 32 fill words, of which a
 // put reads the first 28.
 BlockImage solid_block(std::int16_t fill) {
@@ -83,14 +107,9 @@ void LetterBlocks::set_slot(int g, const std::uint8_t* bytes) {
   if (g <= 0 || g >= entry_count) throw std::out_of_range("letter entry " + std::to_string(g));
   Entry& entry = entries_[static_cast<std::size_t>(g)];
   std::copy(bytes, bytes + slot_bytes, entry.bytes.begin());
-  // The slot's bytes are used as stored. A header that asks for more pixels than a slot
-  // holds cannot be drawn from it: that letter stays blank.
-  const int width_bits = bytes[0] | (bytes[1] << 8);
-  const int height = bytes[2] | (bytes[3] << 8);
-  if (BlockImage::header_bytes + static_cast<std::size_t>(height) * static_cast<std::size_t>((width_bits + 7) / 8) >
-      static_cast<std::size_t>(slot_bytes)) {
-    return;
-  }
+  // The slot's bytes are used as stored. A header that asks for more than a letter's
+  // 16 x 14 pixels cannot be drawn from it: that letter stays blank.
+  if (!slot_fault(bytes).empty()) return;
   entry.picture = BlockImage::from_bytes(entry.bytes, bits_per_pixel);
   entry.loaded = true;
 }
@@ -101,21 +120,45 @@ LetterBlocks load_letter_blocks(console::Console& console, int first_record, int
                                 std::to_string(last_record));
   }
   LetterBlocks letters;
+  const std::string file_name(glyph_file_name);
   // Read-only, and a missing file is an error that names it: nothing is ever created.
-  const std::vector<std::uint8_t> bytes = console.read_data_file(glyph_file_name);
-  const std::size_t needed = static_cast<std::size_t>(last_record) * record_bytes;
-  if (bytes.size() < needed) {
-    std::fprintf(stderr,
-                 "warning: %s is short (%zu bytes; records up to %d need %zu): the letters it lacks are blank\n",
-                 std::string(glyph_file_name).c_str(), bytes.size(), last_record, needed);
-  }
-  for (int record = first_record; record <= last_record; ++record) {
-    for (int k = 0; k < slots_per_record; ++k) {
-      const std::size_t offset =
-          static_cast<std::size_t>(record - 1) * record_bytes + static_cast<std::size_t>(k) * slot_bytes;
-      if (offset + slot_bytes > bytes.size()) continue;
-      letters.set_slot(slots_per_record * (record - 1) + k + 1, bytes.data() + offset);
+  // Only the records asked for are read, however large the file.
+  console.open_data_file(letter_file_number, glyph_file_name, record_bytes);
+  std::string first_fault;
+  int faults = 0;
+  try {
+    const long long length = console.file_length(letter_file_number);
+    const long long needed = static_cast<long long>(last_record) * record_bytes;
+    if (length < needed) {
+      std::fprintf(stderr,
+                   "warning: %s is short (%lld bytes; records up to %d need %lld): the letters it lacks are blank\n",
+                   file_name.c_str(), length, last_record, needed);
     }
+    for (int record = first_record; record <= last_record; ++record) {
+      console.get_record(letter_file_number, record);
+      for (int k = 0; k < slots_per_record; ++k) {
+        const std::string slot = console.read_bytes(letter_file_number, slot_bytes);
+        const long long offset =
+            static_cast<long long>(record - 1) * record_bytes + static_cast<long long>(k) * slot_bytes;
+        // A slot past the file's end, or a read a trap handler gave up on, is no letter.
+        if (offset + slot_bytes > length || slot.size() != static_cast<std::size_t>(slot_bytes)) continue;
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(slot.data());
+        const int g = slots_per_record * (record - 1) + k + 1;
+        if (std::string fault = slot_fault(bytes); !fault.empty()) {
+          if (faults++ == 0) first_fault = slot_place(g) + " " + fault;
+          continue;
+        }
+        letters.set_slot(g, bytes);
+      }
+    }
+    console.close(letter_file_number);
+  } catch (const console::RuntimeError&) {
+    close_quietly(console);
+    throw;
+  }
+  if (faults > 0) {
+    const std::string others = faults > 1 ? " (and " + std::to_string(faults - 1) + " more)" : std::string();
+    std::fprintf(stderr, "warning: %s: %s%s: blank instead\n", file_name.c_str(), first_fault.c_str(), others.c_str());
   }
   return letters;
 }

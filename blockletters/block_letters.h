@@ -8,11 +8,15 @@
 // drawn in colour 3 on colour 0; the colour modes turn them into every pair of letter
 // and square colours.
 //
-// The file is only ever read. A missing file is the console's run-time error naming the
-// file and where it was looked for; a file shorter than the records asked for gives a
-// one-line warning on standard error, and the letters it lacks are blank. A character
-// without a loaded letter (outside the loaded range, or never in the file) draws as the
-// blank letter.
+// The file is only ever read, and only the records a program asks for, by record, so a
+// large file costs no more than a small one. A missing file is the console's run-time
+// error naming the file and where it was looked for, and one that cannot be opened or
+// read is the error naming it and why (never blank letters); a file shorter than the
+// records asked for gives a one-line warning on standard error, and the letters it
+// lacks are blank. So does a slot whose picture is larger than a 16 x 14 letter: one
+// line names the file, the first such slot and its size. A character without a loaded
+// letter (outside the loaded range, never in the file, or refused) draws as the blank
+// letter.
 #pragma once
 
 #include <array>
@@ -33,6 +37,9 @@ inline constexpr int letter_width = 16;
 inline constexpr int letter_height = 14;
 // Entry g is the letter of code 32 + g: 0 the space (the blank letter), 1-64 codes 33-96.
 inline constexpr int entry_count = 65;
+// The file number the loader reads the letter file under; it is closed again before
+// the loader returns.
+inline constexpr int letter_file_number = 255;
 inline constexpr int lowest_mode = 1;
 inline constexpr int highest_mode = 12;
 
@@ -54,6 +61,8 @@ class LetterBlocks {
   const console::graphics::BlockImage& solid_block2() const { return solid_block2_; }
 
   void set_blank(const console::graphics::BlockImage& blank) { blank_ = blank; }
+  // Takes the slot's 64 bytes as entry g's letter; a picture larger than 16 x 14 leaves
+  // the entry blank.
   void set_slot(int g, const std::uint8_t* bytes);
 
  private:

@@ -14,9 +14,7 @@ function(septet_test_suite name directory)
   add_executable(${name}_tests ${sources})
   target_link_libraries(${name}_tests PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name}_tests PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_definitions(${name}_tests PRIVATE
-    SEPTET_TEST_DATA="${directory}/data"
-    SEPTET_BUILD_DATA_DIR="${SEPTET_BUILD_DATA_DIR}")
+  target_compile_definitions(${name}_tests PRIVATE SEPTET_BUILD_DATA_DIR="${SEPTET_BUILD_DATA_DIR}")
   gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
 
@@ -29,6 +27,10 @@ endfunction()
 # build makes only the library: the page holds every program in one executable.
 function(septet_program name)
   cmake_parse_arguments(PARSE_ARGV 1 program "" "" "SOURCES;LIBRARIES")
+  # Every program comes with its tests.
+  if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/tests/${name})
+    message(FATAL_ERROR "septet_program(${name}): tests/${name} is missing; every program has a test folder")
+  endif()
   add_library(${name}_lib STATIC ${program_SOURCES})
   target_link_libraries(${name}_lib PUBLIC septet_console ${program_LIBRARIES})
   set_property(GLOBAL APPEND PROPERTY SEPTET_PROGRAMS ${name})

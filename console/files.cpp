@@ -1,5 +1,7 @@
 #include "console/files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -30,7 +32,48 @@ std::string describe_errno() { return errno != 0 ? std::string(": ") + std::stre
 
 bool is_bare_name(std::string_view name) { return name.find('/') == std::string_view::npos; }
 
+// What stands where a file was expected, for "it is ...".
+std::string kind_of(std::filesystem::file_type type) {
+  using std::filesystem::file_type;
+  switch (type) {
+    case file_type::directory: return "a directory";
+    case file_type::fifo: return "a FIFO";
+    case file_type::character:
+    case file_type::block: return "a device";
+    case file_type::socket: return "a socket";
+    default: return "not a regular file";
+  }
+}
+
 }  // namespace
+
+std::filesystem::file_status FileSystem::status(const std::filesystem::path& path) {
+  std::error_code error;
+  return std::filesystem::status(path, error);
+}
+
+bool FileSystem::write(std::FILE* file, const void* data, std::size_t size) {
+  return std::fwrite(data, 1, size, file) == size;
+}
+
+std::ptrdiff_t FileSystem::read(std::FILE* file, void* data, std::size_t size) {
+  const std::size_t read = std::fread(data, 1, size, file);
+  if (read < size && std::ferror(file)) return -1;
+  return static_cast<std::ptrdiff_t>(read);
+}
+
+bool FileSystem::flush(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  // On the disk, not only in the system's cache: a save that is renamed over the old file
+  // next must not leave an empty file behind after a crash. A stream without a
+  // descriptor, or one that cannot be synchronised (a pipe, a device), has nothing more
+  // to do.
+  const int descriptor = fileno(file);
+  if (descriptor < 0) return true;
+  return fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+bool FileSystem::close(std::FILE* file) { return std::fclose(file) == 0; }
 
 FileSystem& real_file_system() {
   static RealFileSystem file_system;
@@ -54,7 +97,10 @@ struct Files::OpenFile {
 Files::Files(FileSystem& file_system, std::filesystem::path working_directory)
     : file_system_(file_system), working_directory_(std::move(working_directory)) {}
 
-Files::~Files() { close_all(); }
+// Closes quietly: a destructor that threw would end the process (a file whose last
+// buffer cannot be flushed at the end of a run). close_all() is the operation that
+// reports such a failure; here each file's handle is closed by its own destructor.
+Files::~Files() { open_files_.clear(); }
 
 std::filesystem::path Files::in_working_directory(std::string_view name) const {
   // An empty working directory is the process's current one.
@@ -71,7 +117,36 @@ std::filesystem::path Files::locate_for_reading(std::string_view name) const {
   return local;
 }
 
-std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
+void Files::check_regular(const std::filesystem::path& path, const std::string& failed) const {
+  using std::filesystem::file_type;
+  const file_type type = file_system_.status(path).type();
+  // Nothing there (or nothing that can be looked at): the open itself says why it fails.
+  if (type == file_type::none || type == file_type::not_found || type == file_type::regular) return;
+  throw RuntimeError(ErrorCode::path_file_access_error, failed + ": it is " + kind_of(type));
+}
+
+void Files::check_writable(const std::filesystem::path& path, const std::string& failed) const {
+  using std::filesystem::perms;
+  const std::filesystem::file_status status = file_system_.status(path);
+  if (status.type() != std::filesystem::file_type::regular) return;
+  // The mode bits decide, not whether this process could write anyway (as root can).
+  if ((status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) == perms::none) {
+    throw RuntimeError(ErrorCode::path_file_access_error, failed + ": it is read-only");
+  }
+}
+
+void Files::check_open_number(int number, std::string_view name) const {
+  if (number < 1 || number > 255) {
+    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number " + std::to_string(number));
+  }
+  if (open_files_.count(number) != 0) {
+    throw RuntimeError(ErrorCode::file_already_open,
+                       "File already open: file " + std::to_string(number) + " (" + std::string(name) + ")");
+  }
+  if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+}
+
+std::filesystem::path Files::locate_data_file(std::string_view name) const {
   if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
   const std::filesystem::path path = locate_for_reading(name);
   if (!file_system_.exists(path)) {
@@ -82,6 +157,30 @@ std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
     throw RuntimeError(ErrorCode::file_not_found,
                        "File not found: " + std::string(name) + " (looked in " + places + ")");
   }
+  return path;
+}
+
+void Files::open_data_file(int number, std::string_view name, int record_length) {
+  check_open_number(number, name);
+  if (record_length < 1 || record_length > 32767) {
+    throw RuntimeError(ErrorCode::illegal_function_call,
+                       "Illegal function call: record length " + std::to_string(record_length));
+  }
+  const std::filesystem::path path = locate_data_file(name);
+  auto open_file = std::make_unique<OpenFile>();
+  open_file->name = std::string(name);
+  open_file->mode = FileMode::random;
+  open_file->record_length = record_length;
+  errno = 0;
+  open_file->handle = file_system_.open(path, "rb");
+  if (!open_file->handle) {
+    throw RuntimeError(ErrorCode::path_file_access_error, "Cannot open file " + path.string() + describe_errno());
+  }
+  open_files_[number] = std::move(open_file);
+}
+
+std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
+  const std::filesystem::path path = locate_data_file(name);
   errno = 0;
   std::FILE* handle = file_system_.open(path, "rb");
   if (!handle) {
@@ -89,21 +188,30 @@ std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
   }
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, handle)) > 0;) {
+  std::ptrdiff_t read = 0;
+  errno = 0;
+  while ((read = file_system_.read(handle, buffer, sizeof buffer)) > 0) {
     bytes.insert(bytes.end(), buffer, buffer + read);
   }
-  const bool failed = std::ferror(handle) != 0;
-  std::fclose(handle);
-  if (failed) throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + path.string());
+  const int error = errno;
+  file_system_.close(handle);
+  if (read < 0) {
+    errno = error;
+    throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + path.string() + describe_errno());
+  }
   return bytes;
 }
 
 void Files::rename(std::string_view from, std::string_view to) {
   if (from.empty() || to.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  const std::string failed = "Cannot rename " + std::string(from) + " to " + std::string(to);
+  // Replacing a read-only file would undo its protection as surely as writing it; and
+  // what is no regular file (a directory, a FIFO, a device) is not replaced by one.
+  check_regular(in_working_directory(to), failed);
+  check_writable(in_working_directory(to), failed);
   errno = 0;
   if (!file_system_.rename(in_working_directory(from), in_working_directory(to))) {
-    throw RuntimeError(ErrorCode::path_file_access_error,
-                       "Cannot rename " + std::string(from) + " to " + std::string(to) + describe_errno());
+    throw RuntimeError(ErrorCode::path_file_access_error, failed + describe_errno());
   }
 }
 
@@ -116,14 +224,7 @@ void Files::remove(std::string_view name) {
 }
 
 void Files::open(int number, std::string_view name, FileMode mode, int record_length) {
-  if (number < 1 || number > 255) {
-    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number " + std::to_string(number));
-  }
-  if (open_files_.count(number) != 0) {
-    throw RuntimeError(ErrorCode::file_already_open,
-                       "File already open: file " + std::to_string(number) + " (" + std::string(name) + ")");
-  }
-  if (name.empty()) throw RuntimeError(ErrorCode::bad_file_name, "Bad file name: empty name");
+  check_open_number(number, name);
   if (mode == FileMode::random && (record_length < 1 || record_length > 32767)) {
     throw RuntimeError(ErrorCode::illegal_function_call,
                        "Illegal function call: record length " + std::to_string(record_length));
@@ -133,6 +234,8 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
   open_file->mode = mode;
   open_file->record_length = record_length;
 
+  const std::string failed = "Cannot open file " + std::string(name);
+  if (mode == FileMode::output || mode == FileMode::append) check_writable(in_working_directory(name), failed);
   errno = 0;
   switch (mode) {
     case FileMode::output: open_file->handle = file_system_.open(in_working_directory(name), "wb"); break;
@@ -140,6 +243,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
     case FileMode::input: {
       const auto path = locate_for_reading(name);
       if (!file_system_.exists(path)) {
+        check_regular(path, failed);
         throw RuntimeError(ErrorCode::file_not_found, "File not found: " + std::string(name));
       }
       open_file->handle = file_system_.open(path, "rb");
@@ -154,6 +258,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
         open_file->handle = file_system_.open(local, "r+b");
         if (!open_file->handle) open_file->handle = file_system_.open(local, "rb");
       } else {
+        check_regular(local, failed);
         const auto path = locate_for_reading(name);
         if (path != local && file_system_.exists(path)) {
           open_file->handle = file_system_.open(path, "rb");
@@ -164,9 +269,7 @@ void Files::open(int number, std::string_view name, FileMode mode, int record_le
       break;
     }
   }
-  if (!open_file->handle) {
-    throw RuntimeError(ErrorCode::path_file_access_error, "Cannot open file " + std::string(name) + describe_errno());
-  }
+  if (!open_file->handle) throw RuntimeError(ErrorCode::path_file_access_error, failed + describe_errno());
   open_files_[number] = std::move(open_file);
 }
 
@@ -175,9 +278,25 @@ void Files::close(int number) {
   if (found == open_files_.end()) return;  // closing a closed file is harmless
   std::unique_ptr<OpenFile> open_file = std::move(found->second);
   open_files_.erase(found);
-  const bool failed = open_file->write_failed || std::fclose(open_file->handle) != 0;
+  // What is still buffered for writing is flushed before the close, so a failure to
+  // write it out shows as such. The handle is closed whatever failed before: after a
+  // failed write too, or it would stay open for the rest of the run. The first failure
+  // is the one reported.
+  bool failed = open_file->write_failed;
+  int error = 0;
+  errno = 0;
+  if (open_file->mode != FileMode::input && !file_system_.flush(open_file->handle) && !failed) {
+    failed = true;
+    error = errno;
+  }
+  errno = 0;
+  if (!file_system_.close(open_file->handle) && !failed) {
+    failed = true;
+    error = errno;
+  }
   open_file->handle = nullptr;
   if (failed && open_file->mode != FileMode::input) {
+    errno = error;
     throw RuntimeError(ErrorCode::device_io_error, "Cannot write file " + open_file->name + describe_errno());
   }
 }
@@ -210,7 +329,7 @@ void Files::write(int number, std::string_view text) {
   OpenFile& open_file = file(number, FileMode::output, FileMode::append);
   if (text.empty()) return;
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), open_file.handle) != text.size()) {
+  if (!file_system_.write(open_file.handle, text.data(), text.size())) {
     open_file.write_failed = true;
     throw RuntimeError(ErrorCode::device_io_error, "Cannot write file " + open_file.name + describe_errno());
   }
@@ -223,10 +342,27 @@ void Files::write_line(int number, std::string_view text) {
 
 void Files::write_number(int number, float value) { write(number, number_text(value) + " "); }
 
-int Files::next_byte(OpenFile& open_file) { return std::fgetc(open_file.handle); }
+std::size_t Files::read_fully(OpenFile& open_file, char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    errno = 0;
+    const std::ptrdiff_t read = file_system_.read(open_file.handle, data + done, size - done);
+    if (read < 0) {
+      throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + open_file.name + describe_errno());
+    }
+    if (read == 0) break;
+    done += static_cast<std::size_t>(read);
+  }
+  return done;
+}
+
+int Files::next_byte(OpenFile& open_file) {
+  char byte = 0;
+  return read_fully(open_file, &byte, 1) == 1 ? static_cast<unsigned char>(byte) : EOF;
+}
 
 int Files::peek_byte(OpenFile& open_file) {
-  const int byte = std::fgetc(open_file.handle);
+  const int byte = next_byte(open_file);
   if (byte != EOF) std::ungetc(byte, open_file.handle);
   return byte;
 }
@@ -309,9 +445,26 @@ void Files::get_record(int number, long record) {
   open_file.record.assign(static_cast<std::size_t>(open_file.record_length), '\0');
   open_file.record_position = 0;
   const long offset = (record - 1) * static_cast<long>(open_file.record_length);
-  if (std::fseek(open_file.handle, offset, SEEK_SET) != 0) return;  // past the end: zeros
-  const std::size_t read = std::fread(open_file.record.data(), 1, open_file.record.size(), open_file.handle);
-  (void)read;  // a short last record keeps zeros in the rest
+  if (std::fseek(open_file.handle, offset, SEEK_SET) != 0) return;          // past the end: zeros
+  read_fully(open_file, open_file.record.data(), open_file.record.size());  // a short last record keeps zeros
+}
+
+long long Files::length(int number) {
+  auto found = open_files_.find(number);
+  if (found == open_files_.end()) {
+    throw RuntimeError(ErrorCode::bad_file_number, "Bad file number: file " + std::to_string(number) + " is not open");
+  }
+  OpenFile& open_file = *found->second;
+  // From the end and back, so the next read or write goes on where it was.
+  errno = 0;
+  const long position = std::ftell(open_file.handle);
+  long end = -1;
+  if (position >= 0 && std::fseek(open_file.handle, 0, SEEK_END) == 0) end = std::ftell(open_file.handle);
+  if (end < 0 || std::fseek(open_file.handle, position, SEEK_SET) != 0) {
+    throw RuntimeError(ErrorCode::device_io_error,
+                       "Cannot read the length of file " + open_file.name + describe_errno());
+  }
+  return end;
 }
 
 std::string Files::read_bytes(int number, int count) {
@@ -336,8 +489,7 @@ std::string Files::read_bytes(int number, int count) {
     throw RuntimeError(ErrorCode::bad_file_mode, "Bad file mode for file " + open_file.name);
   }
   std::string bytes(static_cast<std::size_t>(count), '\0');
-  const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), open_file.handle);
-  if (read != bytes.size()) {
+  if (read_fully(open_file, bytes.data(), bytes.size()) != bytes.size()) {
     throw RuntimeError(ErrorCode::input_past_end, "Input past end of file " + open_file.name);
   }
   return bytes;

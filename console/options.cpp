@@ -30,10 +30,15 @@ Options parse_options(const std::vector<std::string>& arguments) {
         argument = argument.substr(0, equals);
       }
     }
+    // An option's value: attached (--keys=TEXT) or the next argument, which must not be
+    // an option itself (--screenshot --headless has lost its file name). None is empty.
     auto value = [&]() -> std::string {
-      if (attached) return *attached;
-      if (i + 1 >= arguments.size()) throw std::invalid_argument(argument + " needs a value");
-      return arguments[++i];
+      if (!attached && (i + 1 >= arguments.size() || arguments[i + 1].starts_with("--"))) {
+        throw std::invalid_argument(argument + " needs a value");
+      }
+      std::string given = attached ? *attached : arguments[++i];
+      if (given.empty()) throw std::invalid_argument(argument + " needs a value, not an empty one");
+      return given;
     };
     auto flag = [&] {
       if (attached) throw std::invalid_argument(argument + " takes no value");
@@ -110,7 +115,8 @@ std::string usage_text(const std::string& program_name, bool takes_program_name,
       "                       {wait:MS} lets MS ms pass (0 to 86400000),\n"
       "                       {pause}K types the key K during the next pause (a wait\n"
       "                       for time) rather than at a key wait\n"
-      "  --keys-file FILE     the keys from a file (line breaks in it are ignored)\n"
+      "  --keys-file FILE     the keys from a file (line breaks in it are ignored;\n"
+      "                       at most 64 MB)\n"
       "  --screen-text FILE   write the final text screen (25 lines, UTF-8)\n"
       "  --screenshot FILE    write the final picture as PNG\n"
       "  --snapshots DIR      write NNNN.txt and NNNN.png at every key wait (headless)\n"
@@ -121,7 +127,8 @@ std::string usage_text(const std::string& program_name, bool takes_program_name,
       "  --scale N            picture size N x 640x480 (window default 2, files 1)\n"
       "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
       "  --help, --version\n"
-      "Exit codes: 0 normal end, 1 run-time error, 2 bad option or file, 3 key script used up.\n";
+      "Exit codes: 0 normal end, 1 run-time error or out of memory, 2 bad option, key\n"
+      "script or file, 3 key script used up.\n";
   return text;
 }
 

@@ -27,7 +27,9 @@ struct Options {
   std::vector<std::string> positional;  // the menu takes a program name
 };
 
-// Throws std::invalid_argument with a one-line message for a bad option.
+// Throws std::invalid_argument with a one-line message for a bad option: an unknown
+// one, or one whose value is missing, empty or malformed. A value is attached
+// (--keys=TEXT) or the next argument, unless that is an option too.
 Options parse_options(const std::vector<std::string>& arguments);
 
 // The --help text for a program, or for the menu when `takes_program_name`: then it

@@ -10,8 +10,10 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work"
-shot() {  # name program keys
-  "$bin/$2/$2" --headless --keys "$3" --screenshot "$out/$1.png" >/dev/null || [ $? -eq 3 ]
+shot() {  # name program [keys]
+  local keys=()
+  [ -n "${3:-}" ] && keys=(--keys "$3")
+  "$bin/$2/$2" --headless "${keys[@]}" --screenshot "$out/$1.png" >/dev/null || [ $? -eq 3 ]
 }
 "$bin/launcher/septet" --headless --keys "{down}" --screenshot "$out/menu.png" >/dev/null || [ $? -eq 3 ]
 shot keypad keypad 'x1-800-GETHELP\r'
@@ -21,6 +23,6 @@ shot airview-stereo airview 'x\ry\r\r'
 shot stormtrack-plot stormtrack '{down}{down}\r16\r72\r18.5\r75\r21\r79.5\r23.5\r84\r25.5\r88\r27\r91\r\r{down}{down}{down}{down}\r'
 shot wordquiz wordquiz 'bob\ry   1  1  3  3  1'
 shot sticky-vectors sticky '2   '
-shot comets-title comets ''
+shot comets-title comets
 shot comets-quiz comets '        3 2'
 shot comets-orbit comets '        3 2 1   '

@@ -5,9 +5,10 @@
 namespace stormtrack {
 
 const console::Program& program() {
-  // "SAVING . . ." and "READING . . ." stand for 1000 counts: half a second.
+  // The notices ("NOTHING TO PLOT", "SAVING . . .", "READING . . .") stand for 1000
+  // counts: 1.2 seconds, long enough to be read.
   static const console::Program descriptor{"stormtrack", "Storm tracker: a tropical storm's fixes on a Gulf chart", run,
-                                           2.0};
+                                           1000.0 / 1200.0};
   return descriptor;
 }
 

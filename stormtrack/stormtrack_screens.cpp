@@ -298,11 +298,15 @@ std::string Dialogue::edit_line() {
   const int column = console_.cursor_column();
   const auto room = static_cast<std::size_t>(screen_columns - column + 1);
   for (;;) {
-    std::string shown = text + "_   ";
+    // Only the characters that fit are copied, so each key costs the same however long
+    // the text has grown.
+    std::string shown;
     if (text.size() + 1 > room) {
-      shown = text.substr(text.size() + 1 - room) + "_";
-    } else if (shown.size() > room) {
-      shown.resize(room);
+      shown.assign(text, text.size() + 1 - room);
+      shown += '_';
+    } else {
+      shown = text + "_   ";
+      if (shown.size() > room) shown.resize(room);
     }
     console_.locate(row, column);
     console_.print(shown);

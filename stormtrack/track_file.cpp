@@ -1,5 +1,6 @@
 #include "stormtrack/track_file.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace stormtrack {
@@ -12,7 +13,9 @@ using console::RuntimeError;
 constexpr int file_number = 1;
 constexpr int random_record_length = 6;
 constexpr std::size_t notice_width = 40;
-constexpr std::size_t longest_track_text = 64 * 1024;
+// The most a file is read from; a track itself takes a few hundred bytes.
+constexpr long long longest_track_file = 1024 * 1024;
+constexpr int read_piece_bytes = 4096;
 
 constexpr int save_row = 16;
 constexpr int read_row = 12;
@@ -23,12 +26,20 @@ std::string fitted(std::string line) {
   return line;
 }
 
-// What the operating system said, when the error names it ("...: Permission denied"),
-// else the whole report.
+// Why a file operation failed, from the error's report ("Cannot open file trk.dat:
+// Permission denied"): the reason after the colon, with the track file's name before it
+// ("trk.dat: Permission denied"); the files layer's own reasons say "it" for the file
+// named before the colon ("...trk.dat: it is a FIFO" is "trk.dat is a FIFO"). A report
+// without a reason is shown whole.
 std::string reason_of(const RuntimeError& error) {
   const std::string report = error.what();
   const std::size_t colon = report.rfind(": ");
-  return colon == std::string::npos ? report : report.substr(colon + 2);
+  if (colon == std::string::npos) return report;
+  const std::string reason = report.substr(colon + 2);
+  const std::string before = report.substr(0, colon);
+  const std::string file = before.substr(before.rfind(' ') + 1);
+  if (reason.starts_with("it ")) return file + reason.substr(2);
+  return file == track_file_name ? file + ": " + reason : reason;
 }
 
 Notice save_failed(const RuntimeError& error) {
@@ -82,24 +93,30 @@ Notice save_track(Console& console, const Track& track) {
 Notice load_track(Console& console, Track& track) {
   using Outcome = TrackReading::Outcome;
   show_status(console, read_row, "READING . . .   ");
-  std::string text;
+  TrackReading reading;
   try {
     // Opening it as a random file creates it, empty, when it is missing.
     console.open(file_number, track_file_name, FileMode::random, random_record_length);
     console.close(file_number);
-    // Byte by byte, so every line end (CR, LF or both) stays a separator. A track needs
-    // only its first 83 numbers, so a file far longer than any track is read no further.
     console.open(file_number, track_file_name, FileMode::input);
-    while (text.size() < longest_track_text && !console.at_end(file_number)) {
-      text += console.read_bytes(file_number, 1);
+    const long long length = console.file_length(file_number);
+    if (length > longest_track_file) {
+      console.close(file_number);
+      return read_failed(std::string(track_file_name) + " is over 1 MB");
     }
+    // Piece by piece as the reading asks for more: it stops once it has its numbers.
+    long long left = length;
+    reading = read_track([&] {
+      const int piece = static_cast<int>(std::min<long long>(left, read_piece_bytes));
+      left -= piece;
+      return piece > 0 ? console.read_bytes(file_number, piece) : std::string();
+    });
     console.close(file_number);
   } catch (const RuntimeError& error) {
     close_quietly(console);
     return read_failed(reason_of(error));
   }
 
-  const TrackReading reading = read_track_text(text);
   if (reading.gives_track()) track.assign(reading.fixes);
   switch (reading.outcome) {
     case Outcome::track: return {};

@@ -2,9 +2,11 @@
 //
 // A save writes the whole file under a temporary name in the same directory and only
 // renames it over "trk.dat" once it is written and closed, so a failed save (a full
-// disk, a read-only directory, a directory in the way) never harms the old file. A read
-// takes the whole file first and replaces the track only when the file gives a whole
-// track. Neither ends the program: what went wrong comes back as a notice for the menu.
+// disk, a read-only directory or file, a directory in the way) never harms the old file.
+// A read replaces the track only when the file gives a whole track; a file over 1 MB
+// (1,048,576 bytes) is not read at all, nor is anything but a regular file. Neither
+// ends the program: what went wrong comes back as a notice for the menu, which names
+// the file and why.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 #include "console/number_text.h"
 
@@ -42,22 +43,43 @@ bool is_separator(char character) {
   return character == ' ' || character == '\t' || character == ',' || character == '\r' || character == '\n';
 }
 
-// The fields of the text, one at a time: runs of characters between separators.
+// The fields of the text, one at a time: runs of characters between separators. A
+// field may run on from one piece of the text into the next.
 class Fields {
  public:
-  explicit Fields(std::string_view text) : text_(text.substr(0, text.find(end_of_file_mark))) {}
+  explicit Fields(const std::function<std::string()>& read_piece) : read_piece_(read_piece) {}
 
+  // The next field; empty at the end of the text. The view lasts until the next call.
   std::optional<std::string_view> next() {
-    while (position_ < text_.size() && is_separator(text_[position_])) ++position_;
-    if (position_ == text_.size()) return std::nullopt;
-    const std::size_t start = position_;
-    while (position_ < text_.size() && !is_separator(text_[position_])) ++position_;
-    return text_.substr(start, position_ - start);
+    field_.clear();
+    while (!ended_) {
+      if (position_ == piece_.size()) {
+        piece_ = read_piece_();
+        position_ = 0;
+        if (piece_.empty()) {
+          ended_ = true;
+          break;
+        }
+      }
+      const char character = piece_[position_++];
+      if (character == end_of_file_mark) {
+        ended_ = true;
+      } else if (!is_separator(character)) {
+        field_.push_back(character);
+      } else if (!field_.empty()) {
+        return field_;
+      }
+    }
+    if (field_.empty()) return std::nullopt;
+    return field_;
   }
 
  private:
-  std::string_view text_;
+  const std::function<std::string()>& read_piece_;
+  std::string piece_;
   std::size_t position_ = 0;
+  std::string field_;
+  bool ended_ = false;
 };
 
 // A field read as a single-precision number, as file input reads it; empty when it is
@@ -84,9 +106,14 @@ std::string track_file_text(const Track& track) {
 }
 
 TrackReading read_track_text(std::string_view text) {
+  bool given = false;
+  return read_track([&] { return std::exchange(given, true) ? std::string() : std::string(text); });
+}
+
+TrackReading read_track(const std::function<std::string()>& read_piece) {
   using Outcome = TrackReading::Outcome;
   TrackReading reading;
-  Fields fields(text);
+  Fields fields(read_piece);
   const std::optional<std::string_view> first = fields.next();
   if (!first) return reading;  // an empty file: an empty track
   const std::optional<float> last_index = field_number(*first);

@@ -7,13 +7,15 @@
 // blank after it) and every line, the last one too, ended by CR LF.
 //
 // Reading takes the numbers in order, split by blanks, commas and line ends, so the
-// lines do not matter to it. Only the numbers the first one announces are looked at;
-// anything after them is ignored. A file that cannot give a whole track (too few
-// numbers, text where a number belongs) gives no track at all, so the caller can keep
-// the one it has.
+// lines do not matter to it; the text ends at its end or at the old end-of-file mark
+// (character 26). It is read as a stream, piece by piece, and only as far as the numbers
+// the first one announces: anything after them is never looked at. A file that cannot
+// give a whole track (too few numbers, text where a number belongs) gives no track at
+// all, so the caller can keep the one it has.
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,10 @@ struct TrackReading {
   bool gives_track() const { return outcome == Outcome::track || outcome == Outcome::first_41; }
 };
 
+// Reads a track from the text that `read_piece` gives one piece after another, as
+// long as it needs more; an empty piece is the end of the text.
+TrackReading read_track(const std::function<std::string()>& read_piece);
+// The same from a whole text.
 TrackReading read_track_text(std::string_view text);
 
 }  // namespace stormtrack

@@ -1,14 +1,23 @@
 #include "console/headless/headless_backend.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace console {
 
 namespace {
 constexpr const char* used_up_reason = "key script used up";
-}
+constexpr double day_seconds = 86'400;
+}  // namespace
 
 HeadlessBackend::HeadlessBackend(KeyScript script) : script_(std::move(script)) {}
+
+double HeadlessBackend::time_of_day_seconds() {
+  // The clock's milliseconds are taken modulo a day first, so a clock run for years keeps
+  // its fractions of a second.
+  const double seconds = start_time_of_day_seconds + std::fmod(now_ms_, day_seconds * 1000) / 1000;
+  return seconds >= day_seconds ? seconds - day_seconds : seconds;
+}
 
 void HeadlessBackend::take_waits() {
   const auto& steps = script_.steps;

@@ -45,7 +45,9 @@ class HeadlessBackend final : public Backend {
 
   void attach(const FrameSource* source) override { source_ = source; }
   double now_ms() override { return now_ms_; }
-  double time_of_day_seconds() override { return start_time_of_day_seconds + now_ms_ / 1000.0; }
+  // Seconds since midnight on the virtual clock: from 0 up to 86400, back to 0 at each
+  // midnight, as a wall clock's are.
+  double time_of_day_seconds() override;
   void wait_for_key(KeyQueue& keys) override;
   void poll_keys(KeyQueue& keys) override;
   void wait_until(double until_ms, KeyQueue& keys) override;

@@ -181,6 +181,11 @@ class Parser {
 
 }  // namespace
 
-KeyScript parse_key_script(std::string_view script) { return Parser(script).parse(); }
+KeyScript parse_key_script(std::string_view script) {
+  if (script.size() > longest_key_script) {
+    throw std::invalid_argument("the key script is over 64 MB (" + std::to_string(script.size()) + " bytes)");
+  }
+  return Parser(script).parse();
+}
 
 }  // namespace console

@@ -20,6 +20,7 @@
 // characters) and the offending text, e.g. "bad wait {wait:-1} at position 12: ...".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,11 @@ struct KeyScript {
 };
 
 inline constexpr double longest_wait_ms = 86'400'000;  // a day
+// The longest script, in bytes (64 MiB): a bound for a keys file that has none.
+inline constexpr std::size_t longest_key_script = 64u << 20;
 
-// Throws std::invalid_argument with a one-line message for a malformed script.
+// Throws std::invalid_argument with a one-line message for a malformed script or one
+// longer than longest_key_script.
 KeyScript parse_key_script(std::string_view script);
 
 }  // namespace console

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <new>
 #include <stdexcept>
 
 #include "console/headless/headless_backend.h"
@@ -53,23 +54,39 @@ void write_picture(const FrameSource& source, const std::string& path, PictureFo
   if (!write_png(shown, path, error)) throw OutputFailure(error);
 }
 
+// Whether the mode bits let anyone write. They decide, not whether this process could
+// (root can write anything), so a read-only file or directory is kept whoever runs.
+bool has_write_bits(const std::filesystem::file_status& status) {
+  using std::filesystem::perms;
+  return (status.permissions() & (perms::owner_write | perms::group_write | perms::others_write)) != perms::none;
+}
+
+// The keys file, at most longest_key_script bytes of it: a regular file longer than that
+// is refused before it is read, and a source without an end (a device, a pipe) once it
+// has given more.
 std::string read_keys_file(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string failed = "cannot read keys file " + path;
+  const std::invalid_argument too_long(failed + ": it is over 64 MB, the most a key script may be");
   std::error_code ignored;
-  if (std::filesystem::is_directory(path, ignored)) {
-    throw std::invalid_argument("cannot read keys file " + path + ": it is a directory");
+  if (fs::is_directory(path, ignored)) throw std::invalid_argument(failed + ": it is a directory");
+  std::string text;
+  if (fs::is_regular_file(path, ignored)) {
+    const auto size = fs::file_size(path, ignored);
+    if (!ignored && size > longest_key_script) throw too_long;
+    // Held in one piece of the file's size: a long script is not copied as it grows.
+    if (!ignored) text.reserve(size);
   }
   errno = 0;
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    throw std::invalid_argument("cannot read keys file " + path +
-                                (errno ? std::string(": ") + std::strerror(errno) : ""));
-  }
-  // Read in one piece of the file's size: a long script is held once, not copied.
-  std::string text;
-  if (const auto size = std::filesystem::file_size(path, ignored); !ignored) text.reserve(size);
+  if (!in) throw std::invalid_argument(failed + (errno ? std::string(": ") + std::strerror(errno) : ""));
   char chunk[1 << 16];
-  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) text.append(chunk, static_cast<std::size_t>(in.gcount()));
-  if (in.bad()) throw std::invalid_argument("cannot read keys file " + path);
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    const auto count = static_cast<std::size_t>(in.gcount());
+    if (text.size() + count > longest_key_script) throw too_long;
+    text.append(chunk, count);
+  }
+  if (in.bad()) throw std::invalid_argument(failed);
   return text;
 }
 
@@ -87,7 +104,17 @@ KeyScript parse_script(const std::string& script, const std::string& where) {
 void check_writable(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ignored;
-  if (fs::is_directory(path, ignored)) throw std::invalid_argument("cannot write " + path + ": it is a directory");
+  const std::string failed = "cannot write " + path;
+  if (fs::is_directory(path, ignored)) throw std::invalid_argument(failed + ": it is a directory");
+  const fs::file_status status = fs::status(path, ignored);
+  if (fs::is_regular_file(status) && !has_write_bits(status)) throw std::invalid_argument(failed + ": it is read-only");
+  if (!fs::exists(status)) {
+    const fs::path directory = fs::path(path).parent_path();
+    const fs::file_status place = fs::status(directory.empty() ? fs::path(".") : directory, ignored);
+    if (fs::is_directory(place) && !has_write_bits(place)) {
+      throw std::invalid_argument(failed + ": its directory is read-only");
+    }
+  }
   const bool existed = fs::exists(fs::symlink_status(path, ignored));
   std::FILE* file = std::fopen(path.c_str(), "ab");
   if (!file) throw std::invalid_argument("cannot write " + path + ": " + std::strerror(errno));
@@ -95,17 +122,37 @@ void check_writable(const std::string& path) {
   if (!existed) fs::remove(path, ignored);
 }
 
-// The snapshots directory is created, and a file is made in it and removed.
+// The snapshots directory is created, and a file is made in it and removed. When that
+// fails, the directories it made are removed again.
 void check_snapshots_directory(const std::string& directory) {
   namespace fs = std::filesystem;
   std::error_code error;
+  const std::string cannot_create = "cannot create " + directory + ": ";
+  const std::string cannot_write = "cannot write in " + directory + ": ";
+  // The outermost directory that is not there yet, and the one that holds it.
+  fs::path place = fs::absolute(directory, error).lexically_normal();
+  if (!place.has_filename()) place = place.parent_path();
+  fs::path made;
+  while (!fs::exists(fs::symlink_status(place, error)) && place != place.parent_path()) {
+    made = place;
+    place = place.parent_path();
+  }
+  if (!made.empty() && fs::is_directory(place, error) && !has_write_bits(fs::status(place, error))) {
+    throw std::invalid_argument(cannot_create + "the directory " + place.string() + " is read-only");
+  }
+  if (made.empty() && fs::is_directory(place, error) && !has_write_bits(fs::status(place, error))) {
+    throw std::invalid_argument(cannot_write + "it is read-only");
+  }
+  auto refuse = [&](const std::string& message) {
+    if (!made.empty()) fs::remove_all(made, error);
+    throw std::invalid_argument(message);
+  };
   fs::create_directories(directory, error);
-  if (error) throw std::invalid_argument("cannot create " + directory + ": " + error.message());
-  if (!fs::is_directory(directory, error))
-    throw std::invalid_argument("cannot create " + directory + ": not a directory");
+  if (error) refuse(cannot_create + error.message());
+  if (!fs::is_directory(directory, error)) refuse(cannot_create + "not a directory");
   const fs::path probe = fs::path(directory) / (".septet-probe-" + std::to_string(::getpid()));
   std::FILE* file = std::fopen(probe.c_str(), "wbx");
-  if (!file) throw std::invalid_argument("cannot write in " + directory + ": " + std::strerror(errno));
+  if (!file) refuse(cannot_write + std::strerror(errno));
   std::fclose(file);
   fs::remove(probe, error);
 }
@@ -123,7 +170,11 @@ void write_sound_log(const std::string& path, const std::vector<Tone>& tones) {
   if (!out) throw OutputFailure("cannot write " + path);
 }
 
-int run(int argc, char** argv, const Program* menu, std::span<const Program> programs, const Program* single) {
+// What the host is doing, for the message when it runs out of memory.
+using Stage = std::string;
+
+int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Program> programs, const Program* single,
+                  Stage& stage) {
   const std::string command = single ? single->name : std::string("septet");
   std::vector<std::string> arguments(argv + 1, argv + argc);
   Options options;
@@ -151,8 +202,13 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
                                     program_names(programs));
       }
     }
+    stage = "reading the key script";
     if (options.keys) script = parse_script(*options.keys, "--keys");
-    if (options.keys_file) script = parse_script(read_keys_file(*options.keys_file), "keys file " + *options.keys_file);
+    if (options.keys_file) {
+      stage = "reading keys file " + *options.keys_file;
+      script = parse_script(read_keys_file(*options.keys_file), "keys file " + *options.keys_file);
+    }
+    stage = "checking the output files";
     for (const auto& file : {options.screen_text_file, options.screenshot_file, options.sound_log_file}) {
       if (file) check_writable(*file);
     }
@@ -183,6 +239,7 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
   };
 
   int exit_code = 0;
+  stage = "running " + first->name;
   try {
     if (options.headless) {
       HeadlessBackend backend(std::move(script));
@@ -217,15 +274,31 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
   } catch (const WindowUnavailable& error) {
     std::cerr << command << ": " << error.what() << "\n";
     return usage_error;
-  } catch (const std::exception& error) {
-    std::cerr << command << ": " << error.what() << "\n";
-    return 1;
   }
   if (output_error) {
     std::cerr << command << ": " << *output_error << "\n";
     return usage_error;
   }
   return exit_code;
+}
+
+// No exception leaves the host: running out of memory, or any other failure of the
+// standard library, is one line on standard error and exit code 1.
+int run(int argc, char** argv, const Program* menu, std::span<const Program> programs, const Program* single) {
+  const std::string command = single ? single->name : std::string("septet");
+  Stage stage = "reading the command line";
+  try {
+    return run_unguarded(argc, argv, menu, programs, single, stage);
+  } catch (const std::bad_alloc&) {
+    std::cerr << command << ": out of memory while " << stage << "\n";
+  } catch (const std::length_error&) {
+    std::cerr << command << ": out of memory (a text or table too long) while " << stage << "\n";
+  } catch (const std::exception& error) {
+    std::cerr << command << ": " << error.what() << " (while " << stage << ")\n";
+  } catch (...) {
+    std::cerr << command << ": an unexpected failure while " << stage << "\n";
+  }
+  return 1;
 }
 
 }  // namespace

@@ -1,21 +1,26 @@
 // The letter file as the build makes it, the loading of its records (whole, short,
-// empty, missing), and the writer's twelve colour modes, position, step and notes, on
-// the headless console's 320x200 screen.
+// empty, missing, unreadable, huge), and the writer's twelve colour modes, position,
+// step and notes, on the headless console's 320x200 screen.
 #include "blockletters/block_letters.h"
 
 #include <gtest/gtest.h>
 
+#include <stdio.h>
+
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/graphics_screen.h"
 #include "console/headless/headless_backend.h"
+#include "support/failing_file_system.h"
 
 namespace blockletters {
 namespace {
@@ -214,6 +219,203 @@ TEST_F(MissingLetterFile, ShortOrEmptyFileWarnsOnceAndLeavesTheLackingLettersBla
   testing::internal::CaptureStderr();
   load_letter_blocks(console_, 1, 8);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
+// A slot whose header asks for more than a 16 x 14 letter: that letter is blank, the
+// others load, and one line names the file, the first such slot and what is wrong.
+TEST_F(MissingLetterFile, ASlotLargerThanALetterIsBlankAndTheWarningNamesIt) {
+  struct Case {
+    std::vector<std::pair<int, std::array<std::uint8_t, 4>>> headers;  // entry, header bytes
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{{33, {0xE0, 0x01, 1, 0}}},  // 480 bits: 240 pixels wide, one row
+       "warning: GLYPHS.RAN: the letter \"A\" (record 5, slot 0) is a 240 x 1 picture, larger than a 16 x 14 "
+       "letter: blank instead\n"},
+      {{{40, {32, 0, 15, 0}}, {64, {33, 0, 14, 0}}},
+       "warning: GLYPHS.RAN: the letter \"H\" (record 5, slot 7) is a 16 x 15 picture, larger than a 16 x 14 letter "
+       "(and 1 more): blank instead\n"},
+  };
+  for (const Case& c : cases) {
+    auto bytes = file_bytes(build_glyphs);
+    for (const auto& [g, header] : c.headers) {
+      std::copy(header.begin(), header.end(), bytes.begin() + (g - 1) * slot_bytes);
+    }
+    std::ofstream(data_ / "GLYPHS.RAN", std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    testing::internal::CaptureStderr();
+    LetterBlocks letters = load_letter_blocks(console_, 5, 8);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
+    for (int g = 33; g <= 64; ++g) {
+      const bool bad = std::any_of(c.headers.begin(), c.headers.end(), [&](const auto& h) { return h.first == g; });
+      EXPECT_EQ(letters.loaded(g), !bad) << g;
+    }
+    // The text with the refused letters draws; they are blank.
+    graphics_screen();
+    capture_blank_letter(console_, letters);
+    draw_block_text(console_, letters, {.text = "AH`", .x = 200, .y = 180, .step = 16, .mode = 1, .sound_flag = 0});
+  }
+}
+
+// A letter file of 2 GiB that is the build's file followed by zeros, seen through the
+// files layer's seam, which counts what is read from it.
+class LargeLetterFile final : public console::FileSystem {
+ public:
+  LargeLetterFile(fs::path data, std::vector<std::uint8_t> head) : path_(std::move(data) / "GLYPHS.RAN") {
+    file_.head = std::move(head);
+  }
+  std::FILE* open(const fs::path& path, const char* mode) override {
+    if (path != path_) return console::real_file_system().open(path, mode);
+    file_.position = 0;
+    return fopencookie(&file_, "rb", {.read = read, .write = nullptr, .seek = seek, .close = nullptr});
+  }
+  bool exists(const fs::path& path) override { return path == path_ || console::real_file_system().exists(path); }
+  bool rename(const fs::path&, const fs::path&) override { return false; }
+  bool remove(const fs::path&) override { return false; }
+  fs::file_status status(const fs::path& path) override {
+    if (path == path_) return fs::file_status(fs::file_type::regular, fs::perms::owner_read);
+    return console::FileSystem::status(path);
+  }
+  long long bytes_read() const { return file_.bytes_read; }
+
+  static constexpr long long size = 2LL * 1024 * 1024 * 1024;
+
+ private:
+  struct File {
+    std::vector<std::uint8_t> head;
+    long long position = 0;
+    long long bytes_read = 0;
+  };
+  static ssize_t read(void* cookie, char* buffer, std::size_t count) {
+    File& file = *static_cast<File*>(cookie);
+    const long long n = std::min<long long>(static_cast<long long>(count), size - file.position);
+    for (long long i = 0; i < n; ++i) {
+      const auto at = static_cast<std::size_t>(file.position + i);
+      buffer[i] = at < file.head.size() ? static_cast<char>(file.head[at]) : '\0';
+    }
+    file.position += n;
+    file.bytes_read += n;
+    return static_cast<ssize_t>(n);
+  }
+  static int seek(void* cookie, off64_t* offset, int whence) {
+    File& file = *static_cast<File*>(cookie);
+    const long long base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? file.position : size;
+    if (base + *offset < 0) return -1;
+    file.position = base + *offset;
+    *offset = file.position;
+    return 0;
+  }
+
+  fs::path path_;
+  File file_;
+};
+
+TEST_F(MissingLetterFile, AHugeFileIsReadOnlyWhereItsRecordsAre) {
+  const auto whole = file_bytes(build_glyphs);
+  LargeLetterFile large(data_, whole);
+  console::HeadlessBackend backend({});
+  console::Console console(
+      backend,
+      console::ConsoleSettings{.working_directory = working_, .data_directories = {data_}, .file_system = &large});
+  testing::internal::CaptureStderr();
+  const LetterBlocks letters = load_letter_blocks(console, 5, 8);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  for (int g = 33; g <= 64; ++g) {
+    ASSERT_TRUE(letters.loaded(g)) << g;
+    EXPECT_TRUE(std::equal(letters.slot(g).begin(), letters.slot(g).end(), whole.begin() + (g - 1) * slot_bytes)) << g;
+  }
+  // Four records and what the stream reads ahead, not the file.
+  EXPECT_LE(large.bytes_read(), 64 * 1024);
+}
+
+// The letter file missing, empty, short, unreadable (refused at the open, or failing at
+// a read) and huge, through the loader and the files layer's seam. A file that cannot
+// be read is a run-time error naming it and why, never blank letters without a word; a
+// file that lacks letters warns in one line and leaves them blank. In every case the
+// file is as it was, nothing is created where the program runs and no file stays open.
+TEST_F(MissingLetterFile, EveryBadLetterFileEndsWithAMessageThatNamesIt) {
+  using septet::testing::FailingFileSystem;
+  using septet::testing::FileFault;
+  using septet::testing::FileStep;
+  using Kind = FileFault::Kind;
+  const auto whole = file_bytes(build_glyphs);
+  const fs::path glyphs = data_ / "GLYPHS.RAN";
+  enum class Content { none, bytes, huge };
+  struct Case {
+    const char* what;
+    Content content;
+    std::size_t size;  // the file holds the first `size` bytes of the build's file
+    FileFault fault;
+    std::string error;    // the run-time error; empty when the loader returns
+    std::string warning;  // what it writes on standard error
+    int last_loaded;      // the last of entries 33-64 loaded, 32 for none
+  };
+  auto short_file = [](int bytes) {
+    return "warning: GLYPHS.RAN is short (" + std::to_string(bytes) +
+           " bytes; records up to 8 need 4096): the letters it lacks are blank\n";
+  };
+  const Case cases[] = {
+      {"missing",
+       Content::none,
+       0,
+       {},
+       "File not found: GLYPHS.RAN (looked in " + working_.string() + ", " + data_.string() + ")",
+       "",
+       32},
+      {"empty", Content::bytes, 0, {}, "", short_file(0), 32},
+      {"short", Content::bytes, 6 * 512 + 100, {}, "", short_file(6 * 512 + 100), 49},
+      {"refused",
+       Content::bytes,
+       whole.size(),
+       {Kind::fails, FileStep::open_input, 1, EACCES},
+       "Cannot open file " + glyphs.string() + ": Permission denied",
+       "",
+       32},
+      {"failing read",
+       Content::bytes,
+       whole.size(),
+       {Kind::fails, FileStep::read, 2},
+       "Cannot read file GLYPHS.RAN: Input/output error",
+       "",
+       32},
+      {"huge", Content::huge, 0, {}, "", "", 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(glyphs);
+    const std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+    if (c.content == Content::bytes) {
+      std::ofstream(glyphs, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    LargeLetterFile large(data_, whole);
+    FailingFileSystem failing(
+        c.fault, c.content == Content::huge ? static_cast<console::FileSystem&>(large) : console::real_file_system());
+    console::HeadlessBackend backend({});
+    console::Console console(
+        backend,
+        console::ConsoleSettings{.working_directory = working_, .data_directories = {data_}, .file_system = &failing});
+    testing::internal::CaptureStderr();
+    try {
+      const LetterBlocks letters = load_letter_blocks(console, 5, 8);
+      EXPECT_EQ(c.error, "") << "no error";
+      std::string loaded;  // entries 33-64, '#' for a loaded one
+      for (int g = 33; g <= 64; ++g) loaded += letters.loaded(g) ? '#' : '.';
+      EXPECT_EQ(loaded, std::string(static_cast<std::size_t>(c.last_loaded - 32), '#') +
+                            std::string(static_cast<std::size_t>(64 - c.last_loaded), '.'));
+    } catch (const console::RuntimeError& error) {
+      EXPECT_EQ(error.what(), c.error);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
+    EXPECT_EQ(failing.fired(), c.fault.kind != Kind::none);
+    EXPECT_EQ(failing.open_files(), 0u);
+    EXPECT_TRUE(fs::is_empty(working_));
+    if (c.content == Content::bytes) {
+      EXPECT_EQ(file_bytes(glyphs), bytes);
+    } else if (c.content == Content::none) {
+      EXPECT_FALSE(fs::exists(glyphs));
+    }
+  }
 }
 
 // Every mode on a cell whose ground was colour 2 before: the letter's colour-3 pixels

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -219,6 +221,121 @@ TEST_F(FilesTest, DataFilesAreReadWholeAndAMissingOneCreatesNothing) {
     EXPECT_NE(message.find(directory_.string()), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(directory_ / "GLYPHS.RAN"));
+}
+
+// By record, only the records asked for are read; the length tells how far the file
+// goes, and it stays where it was for the next read.
+TEST_F(FilesTest, DataFilesOpenedByRecordAreFoundTheSameWayAndNeverCreated) {
+  fs::create_directories(directory_ / "data");
+  write_file("data/GLYPHS.RAN", "aaaabbbbcc");
+  files.set_data_directories({directory_ / "data"});
+  files.open_data_file(1, "GLYPHS.RAN", 4);
+  files.get_record(1, 2);
+  EXPECT_EQ(files.length(1), 10);
+  EXPECT_EQ(files.read_bytes(1, 4), "bbbb");
+  files.get_record(1, 3);
+  EXPECT_EQ(files.read_bytes(1, 4), std::string("cc\0\0", 4));
+  EXPECT_THROW(files.open_data_file(1, "GLYPHS.RAN", 4), RuntimeError);  // already open
+  files.close(1);
+
+  write_file("in.txt", "12 34");
+  files.open(2, "in.txt", FileMode::input);
+  EXPECT_EQ(files.read_number(2), 12.0f);
+  EXPECT_EQ(files.length(2), 5);
+  EXPECT_EQ(files.read_number(2), 34.0f);
+  files.close(2);
+
+  files.set_data_directories({directory_ / "elsewhere"});
+  try {
+    files.open_data_file(1, "GLYPHS.RAN", 4);
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(error.code(), ErrorCode::file_not_found);
+    EXPECT_NE(std::string(error.what()).find((directory_ / "elsewhere").string()), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(directory_ / "GLYPHS.RAN"));
+}
+
+// Mode bits without a write bit keep a file as it is, even for root, whom the
+// operating system would let write it.
+TEST_F(FilesTest, AReadOnlyFileIsNeitherWrittenNorReplaced) {
+  write_file("kept.txt", "old");
+  write_file("new.txt", "new");
+  fs::permissions(directory_ / "kept.txt", fs::perms::owner_read | fs::perms::group_read);
+  for (FileMode mode : {FileMode::output, FileMode::append}) {
+    try {
+      files.open(1, "kept.txt", mode);
+      FAIL();
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot open file kept.txt: it is read-only");
+    }
+  }
+  try {
+    files.rename("new.txt", "kept.txt");
+    FAIL();
+  } catch (const RuntimeError& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot rename new.txt to kept.txt: it is read-only");
+  }
+  EXPECT_EQ(contents("kept.txt"), "old");
+  EXPECT_EQ(contents("new.txt"), "new");
+  // It can still be read.
+  files.open(1, "kept.txt", FileMode::input);
+  EXPECT_EQ(files.read_line(1), "old");
+}
+
+// A file system on a full disk: files open, writes go into the buffer, and the flush
+// at the close fails as a full disk does. Every handle it gave out counts its close.
+class FullDiskFileSystem final : public FileSystem {
+ public:
+  std::FILE* open(const fs::path&, const char* mode) override {
+    static const cookie_io_functions_t full_disk{.read = nullptr,
+                                                 .write = [](void*, const char*, std::size_t) -> ssize_t {
+                                                   errno = ENOSPC;
+                                                   return -1;
+                                                 },
+                                                 .seek = nullptr,
+                                                 .close =
+                                                     [](void* cookie) {
+                                                       ++*static_cast<int*>(cookie);
+                                                       return 0;
+                                                     }};
+    return fopencookie(&closed, mode, full_disk);
+  }
+  bool exists(const fs::path&) override { return true; }
+  bool rename(const fs::path&, const fs::path&) override { return true; }
+  bool remove(const fs::path&) override { return true; }
+  int closed = 0;
+};
+
+// close_all() reports the data it could not write; the destructor closes the same files
+// quietly, so a run that ends with an output file open on a full disk ends normally
+// rather than in std::terminate.
+TEST_F(FilesTest, OnAFullDiskCloseAllReportsAndTheDestructorClosesQuietly) {
+  FullDiskFileSystem disk;
+  {
+    Files explicit_close(disk, directory_);
+    explicit_close.open(1, "trk.dat", FileMode::output);
+    explicit_close.open(2, "log.txt", FileMode::append);
+    explicit_close.write_line(1, "data");  // buffered: the failure comes at the close
+    explicit_close.write_line(2, "more");
+    try {
+      explicit_close.close_all();
+      FAIL() << "the lost data was not reported";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::device_io_error);
+      EXPECT_NE(std::string(error.what()).find("trk.dat"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(disk.closed, 2) << "every file is closed even when the first fails";
+  }
+  disk.closed = 0;
+  {
+    Files left_open(disk, directory_);
+    left_open.open(1, "trk.dat", FileMode::output);
+    left_open.open(2, "log.txt", FileMode::output);
+    left_open.write_line(1, "data");
+    left_open.write_line(2, "more");
+  }
+  EXPECT_EQ(disk.closed, 2);
 }
 
 TEST_F(FilesTest, AFullDiskIsReportedAtWriteOrClose) {

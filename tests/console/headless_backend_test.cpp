@@ -70,6 +70,30 @@ TEST(HeadlessWaits, AnAnimationThatDrawsBetweenItsPollsRunsOnUntilTheKeysTime) {
   EXPECT_EQ(steps, 3);
 }
 
+TEST(HeadlessClock, SecondsSinceMidnightStartAtNoonAndWrapAtMidnight) {
+  HeadlessBackend backend({});
+  KeyQueue keys;
+  struct Case {
+    double at_ms;
+    double seconds;
+  } cases[] = {
+      {0, 43'200},
+      {day_ms / 2 - 250, 86'399.75},
+      {day_ms / 2, 0},
+      {day_ms / 2 + 1'500, 1.5},
+      {3 * day_ms + 3'600'000, 46'800},
+  };
+  for (const Case& c : cases) {
+    backend.wait_until(c.at_ms, keys);
+    EXPECT_DOUBLE_EQ(backend.time_of_day_seconds(), c.seconds) << c.at_ms;
+  }
+  // The console's clock text follows it.
+  backend.wait_until(3.5 * day_ms + 61'000, keys);
+  Console console(backend);
+  EXPECT_EQ(console.clock_text(), "00:01:01");
+  EXPECT_DOUBLE_EQ(console.seconds_since_midnight(), 61);
+}
+
 TEST(HeadlessPauseKeys, AreTypedDuringTheNextPauseOnceTheirWaitsHavePassed) {
   HeadlessBackend backend(parse_key_script("{pause}a{pause}b{wait:500}{pause}c{pause}dz"));
   KeyQueue keys;

@@ -8,9 +8,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,13 +39,21 @@ class SeptetCommand : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     directory_ = pattern;
   }
-  void TearDown() override { fs::remove_all(directory_); }
+  void TearDown() override {
+    // A test may have made files or directories read-only.
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(directory_, ignored)) {
+      fs::permissions(entry.path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+    }
+    fs::remove_all(directory_, ignored);
+  }
 
-  // Runs `program` with the arguments (already shell-quoted) in the test's directory.
-  CommandResult run(const std::string& program, const std::string& arguments) {
+  // Runs `program` with the arguments (already shell-quoted) in the test's directory,
+  // after the environment settings (NAME=value, shell-quoted) when there are any.
+  CommandResult run(const std::string& program, const std::string& arguments, const std::string& environment = {}) {
     const fs::path out = directory_ / "stdout", err = directory_ / "stderr";
-    const std::string command = "cd '" + directory_.string() + "' && '" + program + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd '" + directory_.string() + "' && " + environment + " '" + program + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     CommandResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -109,56 +119,138 @@ TEST_F(SeptetCommand, KeysFileAndSoundLog) {
   EXPECT_EQ(tones, 2);
 }
 
-TEST_F(SeptetCommand, BadOptionsAndUnreadableFilesGiveOneLineAndExitCode2) {
-  struct Case {
-    const char* arguments;
-    const char* message;
-  } cases[] = {
-      {"--frobnicate", "unknown option --frobnicate"},
-      {"--headless --keys-file missing.txt", "cannot read keys file missing.txt"},
-      {"--keys x", "--keys needs --headless"},
-      {"--headless --keys '{bogus}'", "--keys: unknown key {bogus} at position 1"},
-      {"--headless --keys 'ab{wait:-1}'", "--keys: bad wait {wait:-1} at position 3: a wait is 0 to 86400000 ms"},
-      {"--headless --keys-file .", "cannot read keys file .: it is a directory"},
-      {"--scale 0", "--scale"},
-      {"--headless --screen-text /nonexistent/dir/screen.txt --keys x", "cannot write /nonexistent/dir/screen.txt"},
-      {"nosuchprogram --headless", "no program named nosuchprogram; the programs are "},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.arguments);
-    const auto result = run(SEPTET_MENU_PROGRAM, c.arguments);
-    EXPECT_EQ(result.exit_code, 2);
-    EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
-    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
+// What a directory holds, for telling that a run left nothing behind: every entry with
+// its type, permissions and size, and the bytes of the small files.
+std::map<std::string, std::string> directory_state(const fs::path& directory) {
+  std::map<std::string, std::string> state;
+  for (const auto& entry : fs::recursive_directory_iterator(directory)) {
+    const fs::file_status status = entry.symlink_status();
+    std::string& line = state[fs::relative(entry.path(), directory).string()];
+    line =
+        std::to_string(static_cast<int>(status.type())) + " " + std::to_string(static_cast<int>(status.permissions()));
+    if (fs::is_regular_file(status)) {
+      line += " " + std::to_string(entry.file_size());
+      if (entry.file_size() < 1024) line += " " + read_file(entry.path());
+    }
   }
+  return state;
 }
 
-// A file the run cannot write is found before the program starts, not after a session.
-TEST_F(SeptetCommand, UnwritableOutputsStopTheRunBeforeItStarts) {
+// sticky without its letter pictures ends at a run-time error: on its own with exit code
+// 1, in the collection with its message until a key and then the menu again.
+TEST_F(SeptetCommand, ARunTimeErrorEndsAProgramAloneButNotTheCollection) {
+  fs::create_directory(path("no-data"));
+  const std::string environment = "SEPTET_DATA_DIR='" + path("no-data").string() + "'";
+  const std::string message = "File not found: GLYPHS.RAN";
+
+  const auto alone = run(SEPTET_STICKY_PROGRAM, "--headless --screen-text alone.txt", environment);
+  EXPECT_EQ(alone.exit_code, 1) << alone.errors;
+  EXPECT_NE(alone.errors.find("sticky: run-time error: " + message), std::string::npos) << alone.errors;
+  EXPECT_TRUE(read_file(path("alone.txt")).starts_with(message));
+
+  // 6 starts sticky from the menu; x leaves its message; Escape leaves the menu.
+  const auto collection = run(SEPTET_MENU_PROGRAM, "--headless --keys '6x\\e' --snapshots snaps", environment);
+  EXPECT_EQ(collection.exit_code, 0) << collection.errors;
+  EXPECT_EQ(collection.output, "chain: sticky\n");
+  EXPECT_NE(collection.errors.find(message), std::string::npos) << collection.errors;
+  const std::string error_screen = read_file(path("snaps") / "0002.txt");
+  EXPECT_TRUE(error_screen.starts_with(message)) << error_screen;
+  EXPECT_NE(error_screen.find("Press a key"), std::string::npos) << error_screen;
+  EXPECT_NE(read_file(path("snaps") / "0003.txt").find("SEPTET"), std::string::npos);
+  EXPECT_FALSE(fs::exists(path("snaps") / "0004.txt"));
+
+  // Started by name from the collection, it comes back to the menu the same way.
+  const auto named = run(SEPTET_MENU_PROGRAM, "sticky --headless --keys 'x\\e'", environment);
+  EXPECT_EQ(named.exit_code, 0) << named.errors;
+}
+
+// Every command line the programs refuse: a one-line message naming the fault, exit code
+// 2, before the program starts (nothing on standard output), and the directory as it
+// was: no output file, snapshot directory or probe left behind, no file changed.
+TEST_F(SeptetCommand, ABadCommandLineIsOneLineAndExitCode2AndLeavesNothingBehind) {
   std::ofstream(path("kept.txt")) << "kept";
   std::ofstream(path("plain-file")) << "";
+  std::ofstream(path("read-only.txt")) << "old";
+  std::ofstream(path("bad-utf8.txt"), std::ios::binary) << "ab\xFF";
+  std::ofstream(path("unknown-key.txt"), std::ios::binary) << "x\n{bogus}";
+  std::ofstream(path("big.txt"));
+  fs::resize_file(path("big.txt"), 100u << 20);  // 100 MB of zeros, sparse
+  fs::create_directory(path("read-only-dir"));
+  fs::permissions(path("read-only.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(path("read-only-dir"), fs::perms::owner_read | fs::perms::owner_exec);
+
+  // The keys that would run the menu, keypad and back to the menu, so a run that should
+  // not have started shows on standard output.
+  const std::string run = "--headless --keys '1x\\rn\\e' ";
   struct Case {
-    const char* arguments;
-    const char* message;
-  } cases[] = {
-      {"--screenshot /nonexistent/dir/shot.png", "cannot write /nonexistent/dir/shot.png: No such file or directory"},
-      {"--screen-text .", "cannot write .: it is a directory"},
-      {"--sound-log /nonexistent/sound.txt", "cannot write /nonexistent/sound.txt"},
-      {"--snapshots plain-file", "cannot create plain-file"},
-      // The files checked before the bad one are left as they were, or not made at all.
-      {"--screen-text kept.txt --sound-log new.txt --screenshot /nonexistent/x.png", "cannot write /nonexistent/x.png"},
+    std::string arguments;
+    std::string message;
+    const char* program = SEPTET_MENU_PROGRAM;
   };
-  for (const auto& c : cases) {
+  std::vector<Case> cases = {
+      {"--frobnicate", "unknown option --frobnicate"},
+      {"--headless=yes", "--headless takes no value"},
+      {"--keys x", "--keys needs --headless"},
+      {"--headless --keys x --keys-file kept.txt", "--keys and --keys-file exclude each other"},
+      {"nosuchprogram --headless", "no program named nosuchprogram; the programs are "},
+      {"keypad metcalc --headless", "unexpected argument metcalc"},
+      {"x --headless", "unexpected argument x", SEPTET_KEYPAD_PROGRAM},
+      // Key scripts that are not valid.
+      {"--headless --keys '{bogus}'", "--keys: unknown key {bogus} at position 1"},
+      {"--headless --keys 'ab{wait:-1}'", "--keys: bad wait {wait:-1} at position 3: a wait is 0 to 86400000 ms"},
+      {"--headless --keys 'ab{wait:86400001}'", "--keys: bad wait {wait:86400001} at position 3"},
+      {"--headless --keys 'a{up'", "--keys: unclosed {up at position 2"},
+      {"--headless --keys 'a\\'", "--keys: lone \\ at the end of the key script at position 2"},
+      {"--headless --keys 'a\\q'", "--keys: unknown escape \\q at position 2"},
+      {"--headless --keys 'a{pause}'", "--keys: {pause} without a key after it at position 2"},
+      {"--headless --keys \"$(printf 'a\\377')\"", "--keys: bad UTF-8 \\xFF at position 2"},
+      {"--headless --keys-file bad-utf8.txt", "keys file bad-utf8.txt: bad UTF-8 \\xFF at position 3"},
+      {"--headless --keys-file unknown-key.txt", "keys file unknown-key.txt: unknown key {bogus} at position 3"},
+      // Keys files that cannot be read, or have no end.
+      {"--headless --keys-file missing.txt", "cannot read keys file missing.txt: No such file or directory"},
+      {"--headless --keys-file .", "cannot read keys file .: it is a directory"},
+      {"--headless --keys-file /dev/zero", "cannot read keys file /dev/zero: it is over 64 MB"},
+      {"--headless --keys-file big.txt", "cannot read keys file big.txt: it is over 64 MB"},
+      // Output files in places where they cannot be written.
+      {run + "--screenshot /nonexistent/dir/shot.png",
+       "cannot write /nonexistent/dir/shot.png: No such file or directory"},
+      {run + "--screen-text .", "cannot write .: it is a directory"},
+      {run + "--sound-log /nonexistent/sound.txt", "cannot write /nonexistent/sound.txt"},
+      {run + "--screen-text read-only.txt", "cannot write read-only.txt: it is read-only"},
+      {run + "--screenshot read-only-dir/shot.png", "cannot write read-only-dir/shot.png: its directory is read-only"},
+      {run + "--snapshots plain-file", "cannot create plain-file"},
+      {run + "--snapshots plain-file/snaps", "cannot create plain-file/snaps"},
+      {run + "--snapshots read-only-dir", "cannot write in read-only-dir: it is read-only"},
+      {run + "--snapshots read-only-dir/snaps", "cannot create read-only-dir/snaps: the directory"},
+      // The files checked before the bad one are left as they were, or not made at all.
+      {run + "--screen-text kept.txt --sound-log new.txt --screenshot /nonexistent/x.png",
+       "cannot write /nonexistent/x.png"},
+      {run + "--snapshots new/deeper --sound-log /nonexistent/sound.txt", "cannot write /nonexistent/sound.txt"},
+  };
+  // Every option's value missing (at the end, or an option in its place) or empty.
+  for (const std::string option :
+       {"--keys", "--keys-file", "--screen-text", "--screenshot", "--snapshots", "--sound-log", "--scale"}) {
+    cases.push_back({"--headless " + option, option + " needs a value"});
+    cases.push_back({"--headless " + option + " --native", option + " needs a value"});
+    cases.push_back({"--headless " + option + " ''", option + " needs a value, not an empty one"});
+    cases.push_back({"--headless " + option + "=", option + " needs a value, not an empty one"});
+  }
+  for (const std::string scale : {"0", "9", "1.5", "two", "-1", "2x"}) {
+    cases.push_back({"--scale " + scale, "--scale needs a whole number from 1 to 8, not '" + scale + "'"});
+  }
+
+  const auto before = directory_state(directory_);
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments);
-    // The keys would run keypad to its chain.
-    const auto result = run(SEPTET_KEYPAD_PROGRAM, std::string("--headless --keys 'x\\rn' ") + c.arguments);
+    const auto result = this->run(c.program, c.arguments);
     EXPECT_EQ(result.exit_code, 2);
     EXPECT_EQ(result.output, "") << "the program ran";
     EXPECT_NE(result.errors.find(c.message), std::string::npos) << result.errors;
-    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1);
+    EXPECT_EQ(std::count(result.errors.begin(), result.errors.end(), '\n'), 1) << result.errors;
+    fs::remove(path("stdout"));
+    fs::remove(path("stderr"));
+    EXPECT_EQ(directory_state(directory_), before);
   }
-  EXPECT_EQ(read_file(path("kept.txt")), "kept");
-  EXPECT_FALSE(fs::exists(path("new.txt")));
 }
 
 // PNG width and height from the IHDR chunk.

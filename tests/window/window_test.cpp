@@ -347,7 +347,10 @@ class WindowTest : public ::testing::Test {
 
   console::Image headless_screenshot(const std::string& keys) {
     const std::string path = (directory_ / ("headless-" + std::to_string(++screenshots_) + ".png")).string();
-    run_command({program_, "--headless", "--keys", keys, "--screenshot", path, "--scale", "1"}, {});
+    // No keys at all is no --keys: an empty value is refused.
+    std::vector<std::string> command = {program_, "--headless", "--screenshot", path, "--scale", "1"};
+    if (!keys.empty()) command.insert(command.end(), {"--keys", keys});
+    run_command(command, {});
     std::optional<console::Image> image = read_png(path);
     EXPECT_TRUE(image.has_value()) << "the headless run with keys \"" << keys << "\" wrote no screenshot";
     return image.value_or(console::Image{});
