@@ -8,16 +8,17 @@ namespace console::web {
 
 namespace {
 
-// A file's bytes, to put it back as it was; nullopt when it cannot be read (it is not
-// there).
+// A file's bytes, to put it back as it was; nullopt when it is not there.
 std::optional<std::string> contents_of(FileSystem& files, const std::filesystem::path& path) {
   if (!files.exists(path)) return std::nullopt;
   std::FILE* file = files.open(path, "rb");
   if (!file) return std::nullopt;
   std::string bytes;
   char buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;) bytes.append(buffer, read);
-  std::fclose(file);
+  for (std::ptrdiff_t read; (read = files.read(file, buffer, sizeof buffer)) > 0;) {
+    bytes.append(buffer, static_cast<std::size_t>(read));
+  }
+  files.close(file);
   return bytes;
 }
 
@@ -27,8 +28,8 @@ void put_back(FileSystem& files, const std::filesystem::path& path, const std::o
     return;
   }
   if (std::FILE* file = files.open(path, "wb")) {
-    std::fwrite(bytes->data(), 1, bytes->size(), file);
-    std::fclose(file);
+    files.write(file, bytes->data(), bytes->size());
+    files.close(file);
   }
 }
 
@@ -37,17 +38,42 @@ void put_back(FileSystem& files, const std::filesystem::path& path, const std::o
 StoredFileSystem::StoredFileSystem(FileSystem& memory, std::function<int()> persist)
     : memory_(memory), persist_(std::move(persist)) {}
 
+bool StoredFileSystem::persisted() {
+  if (const int error = persist_()) {
+    errno = error;
+    return false;
+  }
+  return true;
+}
+
 std::FILE* StoredFileSystem::open(const std::filesystem::path& path, const char* mode) {
   return memory_.open(path, mode);
 }
 
 bool StoredFileSystem::exists(const std::filesystem::path& path) { return memory_.exists(path); }
 
+std::filesystem::file_status StoredFileSystem::status(const std::filesystem::path& path) {
+  return memory_.status(path);
+}
+
+bool StoredFileSystem::write(std::FILE* file, const void* data, std::size_t size) {
+  return memory_.write(file, data, size);
+}
+
+std::ptrdiff_t StoredFileSystem::read(std::FILE* file, void* data, std::size_t size) {
+  return memory_.read(file, data, size);
+}
+
+bool StoredFileSystem::flush(std::FILE* file) { return std::fflush(file) == 0 && persisted(); }
+
+bool StoredFileSystem::close(std::FILE* file) { return memory_.close(file); }
+
 bool StoredFileSystem::rename(const std::filesystem::path& from, const std::filesystem::path& to) {
   const std::optional<std::string> moved = contents_of(memory_, from);
   const std::optional<std::string> replaced = contents_of(memory_, to);
   if (!memory_.rename(from, to)) return false;
-  if (const int error = persist_()) {
+  if (!persisted()) {
+    const int error = errno;
     put_back(memory_, to, replaced);
     put_back(memory_, from, moved);
     errno = error;
@@ -56,13 +82,6 @@ bool StoredFileSystem::rename(const std::filesystem::path& from, const std::file
   return true;
 }
 
-bool StoredFileSystem::remove(const std::filesystem::path& path) {
-  if (!memory_.remove(path)) return false;
-  if (const int error = persist_()) {
-    errno = error;
-    return false;
-  }
-  return true;
-}
+bool StoredFileSystem::remove(const std::filesystem::path& path) { return memory_.remove(path) && persisted(); }
 
 }  // namespace console::web

@@ -57,8 +57,16 @@ class StoredFiles : public ::testing::Test {
   int persisted_ = 0;
 };
 
-TEST_F(StoredFiles, ARenameOrRemovalIsStoredAtOnce) {
-  write_file("trk.new", "new");
+TEST_F(StoredFiles, AWrittenFileIsStoredWhenItIsClosedAndARenameOrRemovalAtOnce) {
+  std::FILE* file = files_.open(path("trk.new"), "wb");
+  ASSERT_NE(file, nullptr);
+  EXPECT_TRUE(files_.write(file, "new", 3));
+  EXPECT_EQ(persisted_, 0);
+  EXPECT_TRUE(files_.flush(file));  // before the close
+  EXPECT_EQ(persisted_, 1);
+  EXPECT_EQ(file_bytes("trk.new"), "new");  // in memory before the storage is written
+  EXPECT_TRUE(files_.close(file));
+  persisted_ = 0;
   write_file("trk.dat", "old");
   EXPECT_TRUE(files_.rename(path("trk.new"), path("trk.dat")));
   EXPECT_EQ(persisted_, 1);
@@ -68,8 +76,17 @@ TEST_F(StoredFiles, ARenameOrRemovalIsStoredAtOnce) {
   EXPECT_TRUE(names().empty());
 }
 
-TEST_F(StoredFiles, ARenameTheStorageRefusesIsUndoneInMemoryAndFailsWithTheReason) {
+TEST_F(StoredFiles, AChangeTheStorageRefusesFailsWithTheReasonAndARenameIsUndone) {
   storage_error_ = ENOSPC;
+  std::FILE* file = files_.open(path("written"), "wb");
+  ASSERT_NE(file, nullptr);
+  files_.write(file, "x", 1);
+  errno = 0;
+  EXPECT_FALSE(files_.flush(file));
+  EXPECT_EQ(errno, ENOSPC);
+  files_.close(file);
+  fs::remove(path("written"));
+
   write_file("trk.new", "new");
   write_file("trk.dat", "old");
   errno = 0;
@@ -97,8 +114,9 @@ TEST_F(StoredFiles, AFailingMemoryOperationDoesNotTouchTheStorage) {
   EXPECT_EQ(persisted_, 0);
 }
 
-// stormtrack's save through the page's files: a save the storage refuses says why and
-// leaves the old file, as a failing disk does on the desktop.
+// stormtrack's save through the page's files: a save the storage refuses (at the close
+// of the new file) says why and leaves the old file, as a failing disk does on the
+// desktop.
 TEST_F(StoredFiles, StormtrackSaysWhyASaveFailedAndKeepsTheOldFile) {
   ConsoleSettings settings;
   settings.working_directory = directory_;
