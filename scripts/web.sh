@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The collection as a web page. Installs what a fresh Debian 12 machine lacks (Debian's
 # emscripten; to test or measure, also chromium, chromium-driver, python3-selenium and
-# python3-pil) with apt-get, through sudo when you are not root; builds the native
-# release (its tools make the font and the letter file, its headless septet is the
-# browser test's reference); then builds the page into build/web/page.
+# python3-pil) with apt-get, through sudo when you are not root; builds what it needs of
+# the native release (its tools make the font and the letter file, its headless septet
+# is the browser test's reference); then builds the page into build/web/page.
 #
 #   scripts/web.sh           build the page
 #   scripts/web.sh serve     ... and serve it on http://127.0.0.1:PORT/ until Ctrl+C
@@ -38,7 +38,10 @@ if [ ${#missing[@]} -gt 0 ]; then
   "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-"$here/scripts/setup.sh" release
+# The native release: the build-time tools, and for the test its headless menu.
+native=(psf_to_cpp make_glyphs)
+[ "$command" = test ] && native+=(septet)
+"$here/scripts/setup.sh" release "${native[@]}"
 
 # Debian's emscripten runs its JavaScript optimizer on the system's Node.js, which finds
 # the optimizer's modules (acorn) only among Debian's Node modules.

@@ -159,8 +159,8 @@ def headless_picture(septet, keys, directory, program=None, scale=2):
     """The headless back-end's final picture of the same keys: the collection's menu (or
     `program` started from it) run in `directory`."""
     out = os.path.join(directory, "headless.png")
-    command = [septet] + ([program] if program else []) + ["--headless", "--keys", keys, "--screenshot", out,
-                                                           "--scale", str(scale)]
+    command = ([septet] + ([program] if program else []) + ["--headless"] + (["--keys", keys] if keys else []) +
+               ["--screenshot", out, "--scale", str(scale)])
     run = subprocess.run(command, cwd=directory, capture_output=True, text=True, timeout=120)
     if run.returncode not in (0, 3) or not os.path.exists(out):
         raise AssertionError(f"{' '.join(command)} failed ({run.returncode}): {run.stderr}")
