@@ -47,8 +47,12 @@ native=(psf_to_cpp make_glyphs)
 # the optimizer's modules (acorn) only among Debian's Node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 cd "$here"
-emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DSEPTET_WERROR="${SEPTET_WERROR:-OFF}" \
-  -DSEPTET_HOST_TOOLS_DIR="$here/build/release/tools" >/dev/null
+# emcmake says what it runs on standard error: shown only when the configuration fails.
+if ! configured=$(emcmake cmake -S . -B build/web -DCMAKE_BUILD_TYPE=Release -DSEPTET_WERROR="${SEPTET_WERROR:-OFF}" \
+  -DSEPTET_HOST_TOOLS_DIR="$here/build/release/tools" 2>&1); then
+  echo "$configured" >&2
+  exit 1
+fi
 cmake --build build/web -j "$(nproc)"
 page="$here/build/web/page"
 echo "web: the page is in $page" >&2
