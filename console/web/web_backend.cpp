@@ -56,8 +56,11 @@ constexpr double frame_interval_ms = 1000.0 / 60;
 constexpr int tight_poll_count = 100;    // empty polls in a row before polls sleep
 constexpr double tight_poll_gap_ms = 2;  // polls closer than this are in a tight loop
 constexpr int polls_in_a_poll_loop = 3;  // as the headless back-end counts them
+// A poll loop goes on while its polls keep coming: an animation's pauses and drawing
+// between them are part of it.
+constexpr double poll_loop_gap_ms = 100;
 
-enum class Waiting { no, key, poll_loop, pause };
+enum class Waiting { no, key, pause };
 
 WebBackend* active_backend = nullptr;
 
@@ -276,8 +279,7 @@ void WebBackend::poll_keys(KeyQueue& keys) {
   take_keys(keys);
   double now = now_ms();
   const bool arrived = keys.size() != before;
-  if (!arrived && ++state.polls_in_a_row >= polls_in_a_poll_loop && state.waiting != Waiting::poll_loop) {
-    state.waiting = Waiting::poll_loop;
+  if (!arrived && ++state.polls_in_a_row == polls_in_a_poll_loop) {
     screen_->redraw_if_changed(now);  // what the user sees while the program waits
   } else if (now >= screen_->next_frame_ms) {
     screen_->redraw_if_changed(now);
@@ -300,7 +302,6 @@ void WebBackend::poll_keys(KeyQueue& keys) {
 
 void WebBackend::wait_until(double until_ms, KeyQueue& keys) {
   State& state = *state_;
-  state.polls_in_a_row = 0;
   state.empty_polls = 0;
   for (;;) {
     take_keys(keys);
@@ -316,8 +317,6 @@ void WebBackend::wait_until(double until_ms, KeyQueue& keys) {
 }
 
 void WebBackend::picture_changed() {
-  // A program that draws is not waiting for a key (an animation's polls say so again).
-  state_->waiting = Waiting::no;
   const double now = now_ms();
   if (now < screen_->next_frame_ms) return;
   screen_->redraw_if_changed(now);
@@ -337,7 +336,6 @@ DomKey::Action WebBackend::key_down(std::string_view key, unsigned modifiers) {
   const DomKey translated = translate_dom_key(key, modifiers);
   if (translated.action == DomKey::Action::key) {
     state_->pending_keys.push_back(translated.key);
-    state_->waiting = Waiting::no;
   }
   return translated.action;
 }
@@ -354,8 +352,11 @@ void WebBackend::fill_audio(float* samples, int count) {
   }
 }
 
-bool WebBackend::waits_for_key() const {
-  return state_->pending_keys.empty() && (state_->waiting == Waiting::key || state_->waiting == Waiting::poll_loop);
+bool WebBackend::waits_for_key() {
+  const State& state = *state_;
+  const bool in_poll_loop =
+      state.polls_in_a_row >= polls_in_a_poll_loop && now_ms() - state.last_poll_end_ms < poll_loop_gap_ms;
+  return state.pending_keys.empty() && (state.waiting == Waiting::key || in_poll_loop);
 }
 
 std::uint64_t WebBackend::keys_taken() const { return state_->keys_taken; }

@@ -49,9 +49,11 @@ class WebBackend final : public Backend {
   void fill_audio(float* samples, int count);
 
   // For the page's status (and the browser test): whether the program waits for a key,
-  // at a blocking read or in a poll loop, with no key of the page's still to take; and
-  // how many keys of the page the program's waits have taken.
-  bool waits_for_key() const;
+  // at a blocking read or in a poll loop (three polls in a row without a key, an
+  // animation's pauses and drawing between them included, the last one just now), with
+  // no key of the page's still to take; and how many keys of the page the program's
+  // waits have taken.
+  bool waits_for_key();
   std::uint64_t keys_taken() const;
   // The text screen shown, as 25 lines of UTF-8.
   std::string screen_text() const;
