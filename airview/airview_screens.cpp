@@ -275,7 +275,9 @@ std::string without_leading_blank(std::string text) {
 // An answer changes a value only when it compares at or above "0" (character order).
 bool takes_value(std::string_view answer) { return answer >= std::string_view("0"); }
 
-bool occurs_within(std::string_view text, std::string_view answer) { return Console::text_search(text, answer) > 0; }
+bool occurs_within(Console& console, std::string_view text, std::string_view answer) {
+  return console.text_search(text, answer) > 0;
+}
 
 // --- the dialogue ---------------------------------------------------------------------
 
@@ -377,7 +379,7 @@ bool Viewer::equipment_question(std::span<const std::string_view> screen, std::s
   print_rows(question);
   std::string answer = ask(prompt);
   if (answer.empty()) answer = "N";
-  return occurs_within("Yy", answer);
+  return occurs_within(console_, "Yy", answer);
 }
 
 void Viewer::introduction() {
@@ -417,7 +419,7 @@ void Viewer::block_test() {
   console_.locate(block_question_row, 1);
   print_rows(std::span(&block_question, 1), 80);
   // An empty answer occurs within any text: Enter alone takes the bright set.
-  bright_shades_ = occurs_within("Rr", ask(block_prompt)) ? 1 : 0;
+  bright_shades_ = occurs_within(console_, "Rr", ask(block_prompt)) ? 1 : 0;
 }
 
 void Viewer::ask_projection() {
@@ -480,10 +482,10 @@ bool Viewer::view_pass() {
     do {
       answer_ = ask(default_plane_prompt);
       if (answer_.empty()) answer_ = "Y";
-    } while (!occurs_within("YyNn", answer_));
+    } while (!occurs_within(console_, "YyNn", answer_));
     first_pass_ = false;
   }
-  if (!occurs_within("Yy", answer_)) {
+  if (!occurs_within(console_, "Yy", answer_)) {
     ask_projection();
     ask_angle(yaw_label, yaw_);
     ask_angle(pitch_label, pitch_);
@@ -504,7 +506,7 @@ bool Viewer::view_pass() {
   text_screen();
   console_.clear();
 
-  return occurs_within("Yy", ask(another_view_prompt));
+  return occurs_within(console_, "Yy", ask(another_view_prompt));
 }
 
 void Viewer::draw_frame(int colour, std::uint16_t mask) {
@@ -518,7 +520,7 @@ void Viewer::print_status_row(int column) {
                                                       {"SF", scale_},    {"SO", static_cast<float>(separation_)}};
   // The row must end at the last column: one that ran on would scroll the picture up.
   // Only whole items are shown, since a number cut short would read as another one.
-  const int columns = console_.text_screen().columns();
+  const int columns = console_.text_columns();
   std::string row;
   for (const auto& [name, value] : items) {
     const std::string item = std::string(name) + console::number_text(value);

@@ -10,11 +10,13 @@
 //
 // The file is only ever read, and only the records a program asks for, by record, so a
 // large file costs no more than a small one. A missing file is the console's run-time
-// error naming the file and where it was looked for; a file shorter than the records
-// asked for gives a one-line warning on standard error, and the letters it lacks are
-// blank. So does a slot whose picture is larger than a 16 x 14 letter: one line names
-// the file, the first such slot and its size. A character without a loaded letter
-// (outside the loaded range, never in the file, or refused) draws as the blank letter.
+// error naming the file and where it was looked for, and one that cannot be opened or
+// read is the error naming it and why (never blank letters); a file shorter than the
+// records asked for gives a one-line warning on standard error, and the letters it
+// lacks are blank. So does a slot whose picture is larger than a 16 x 14 letter: one
+// line names the file, the first such slot and its size. A character without a loaded
+// letter (outside the loaded range, never in the file, or refused) draws as the blank
+// letter.
 #pragma once
 
 #include <array>

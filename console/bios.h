@@ -12,6 +12,7 @@ namespace bios {
 inline constexpr std::uint32_t equipment_address = 0x410;
 inline constexpr std::uint32_t keyboard_flags_address = 0x417;
 inline constexpr std::uint8_t display_bits = 0x30;
+inline constexpr std::uint8_t display_colour_40 = 0x10;
 inline constexpr std::uint8_t display_colour_80 = 0x20;
 inline constexpr std::uint8_t display_monochrome = 0x30;
 inline constexpr std::uint8_t caps_lock_bit = 0x40;

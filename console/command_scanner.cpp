@@ -138,6 +138,14 @@ void CommandScanner::fail_outside(std::string_view command, const CommandNumber&
   fail(std::string(command) + " " + number.shown() + " is outside " + std::string(range));
 }
 
+int CommandScanner::within(std::string_view command, const CommandNumber& number, int low, int high) const {
+  if (number.value < low || number.value > high) {
+    const std::string separator = low < 0 ? " to " : "-";
+    fail_outside(command, number, std::to_string(low) + separator + std::to_string(high));
+  }
+  return static_cast<int>(number.value);
+}
+
 void CommandScanner::fail_unknown_command() const {
   const auto code = static_cast<unsigned char>(text_[command_position_]);
   if (code < 0x20 || code >= 0x7F) {

@@ -82,6 +82,9 @@ class CommandScanner {
   [[noreturn]] void fail_here(std::string_view problem) const;
   // "T 300 is outside 32-255" at the current command.
   [[noreturn]] void fail_outside(std::string_view command, const CommandNumber& number, std::string_view range) const;
+  // The number's value when it lies in low-high; otherwise fails as fail_outside does,
+  // the range written "32-255", or "-360 to 360" when it reaches below 0.
+  int within(std::string_view command, const CommandNumber& number, int low, int high) const;
   // "unknown command 'Z'" for the current command.
   [[noreturn]] void fail_unknown_command() const;
 

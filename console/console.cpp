@@ -16,20 +16,7 @@
 namespace console {
 
 namespace {
-RuntimeError illegal(const std::string& what) {
-  return RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: " + what);
-}
-
-// The text colour a screen mode starts with: its top attribute, on background 0.
-int default_text_colour(graphics::ScreenMode mode) {
-  switch (mode) {
-    case graphics::ScreenMode::colour_320x200: return 3;
-    case graphics::ScreenMode::mono_640x200: return 1;
-    case graphics::ScreenMode::ega_640x350: return 15;
-    case graphics::ScreenMode::text: break;
-  }
-  return 7;
-}
+RuntimeError illegal(const std::string& what) { return illegal_function_call(what); }
 }  // namespace
 
 Console::Console(Backend& backend, ConsoleSettings settings)
@@ -60,24 +47,37 @@ void Console::report_error(const RuntimeError& error) {
   handler(error);
 }
 
+std::uint8_t Console::peek(std::uint32_t address) {
+  return operation([&] { return bios_.peek(address); });
+}
+
+void Console::poke(std::uint32_t address, std::uint8_t value) {
+  operation([&] { bios_.poke(address, value); });
+}
+
 void Console::caps_lock(bool on) {
-  const std::uint8_t flags = bios_.peek(bios::keyboard_flags_address);
-  bios_.poke(bios::keyboard_flags_address,
-             static_cast<std::uint8_t>(on ? flags | bios::caps_lock_bit : flags & ~bios::caps_lock_bit));
+  operation([&] {
+    const std::uint8_t flags = bios_.peek(bios::keyboard_flags_address);
+    bios_.poke(bios::keyboard_flags_address,
+               static_cast<std::uint8_t>(on ? flags | bios::caps_lock_bit : flags & ~bios::caps_lock_bit));
+  });
 }
 
 // --- Text screen -------------------------------------------------------------------
 
 void Console::width(int columns) {
   operation([&] {
-    if (graphics_ && graphics_->mode() != graphics::ScreenMode::ega_640x350) {
-      // In the two CGA modes the width picks the mode: 40 columns is 320x200, 80 is 640x200.
-      if (columns != 40 && columns != 80) throw illegal("width " + std::to_string(columns));
-      screen(columns == 40 ? 1 : 2);
-      return;
+    const graphics::ScreenMode mode = graphics_ ? graphics_->mode() : graphics::ScreenMode::text;
+    const std::optional<graphics::ScreenMode> next = graphics::mode_for_width(mode, columns);
+    if (!next) {
+      throw illegal("width " + std::to_string(columns) +
+                    (mode == graphics::ScreenMode::ega_640x350 ? " in mode 9" : ""));
     }
-    if (graphics_ && columns != 80) throw illegal("width " + std::to_string(columns) + " in mode 9");
-    screen_.set_width(columns);
+    if (*next != mode) {
+      set_screen_mode(*next);
+    } else {
+      screen_.set_width(columns);
+    }
   });
 }
 
@@ -93,8 +93,8 @@ void Console::colour(std::optional<int> foreground, std::optional<int> backgroun
   operation([&] {
     if (graphics_ && graphics_->mode() == graphics::ScreenMode::colour_320x200) {
       // In 320x200 the colour statement is the background and the colour set.
-      graphics_colour(foreground.value_or(graphics_->palette().background_colour),
-                      background.value_or(graphics_->palette().colour_set));
+      graphics_colour(foreground.value_or(graphics_->background_colour()),
+                      background.value_or(graphics_->colour_set()));
       return;
     }
     if (graphics_ && graphics_->mode() == graphics::ScreenMode::mono_640x200) {
@@ -162,7 +162,7 @@ Key apply_caps_lock(Key key, bool caps_lock) {
 void Console::beep_for_lost_keys() {
   if (keys_.take_lost() == 0) return;
   // The beep sounds while the program goes on, as the keyboard's own beep did.
-  queue_sound(sound::beep_entry(), /*beep=*/true);
+  sound_.beep_in_background();
 }
 
 std::string Console::key_poll() {
@@ -221,21 +221,39 @@ float Console::input_number(std::string_view prompt, bool question_mark) {
 // --- Numbers, text, time -----------------------------------------------------------
 
 int Console::text_search(std::string_view text, std::string_view pattern, int start) {
-  if (start < 1) throw illegal("search from " + std::to_string(start));
-  if (start > static_cast<int>(text.size())) return pattern.empty() && start == 1 ? 1 : 0;
-  if (pattern.empty()) return start;
-  const auto found = text.find(pattern, static_cast<std::size_t>(start - 1));
-  return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+  return operation([&] {
+    if (start < 1) throw illegal("search from " + std::to_string(start));
+    if (start > static_cast<int>(text.size())) return pattern.empty() && start == 1 ? 1 : 0;
+    if (pattern.empty()) return start;
+    const auto found = text.find(pattern, static_cast<std::size_t>(start - 1));
+    return found == std::string_view::npos ? 0 : static_cast<int>(found) + 1;
+  });
 }
 
-double Console::seconds_since_midnight() { return backend_.time_of_day_seconds(); }
+double Console::seconds_since_midnight() {
+  return operation([&] { return backend_.time_of_day_seconds(); });
+}
 
 std::string Console::clock_text() {
-  const double seconds_of_day = std::fmod(std::max(0.0, backend_.time_of_day_seconds()), 86400.0);
-  const long seconds = static_cast<long>(seconds_of_day);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
-  return text;
+  return operation([&] {
+    const double seconds_of_day = std::fmod(std::max(0.0, backend_.time_of_day_seconds()), 86400.0);
+    const long seconds = static_cast<long>(seconds_of_day);
+    char text[40];
+    std::snprintf(text, sizeof text, "%02ld:%02ld:%02ld", seconds / 3600, seconds / 60 % 60, seconds % 60);
+    return std::string(text);
+  });
+}
+
+void Console::randomize(double seed) {
+  operation([&] { random_.seed(seed); });
+}
+
+float Console::random() {
+  return operation([&] { return random_.next(); });
+}
+
+void Console::flush_keys() {
+  operation([&] { keys_.clear(); });
 }
 
 void Console::pause_ms(double duration_ms) {
@@ -250,54 +268,21 @@ void Console::pause_counts(double counts) { pause_ms(counts / counts_per_ms_); }
 
 // --- Sound -------------------------------------------------------------------------
 
-double Console::queue_sound(const sound::SoundEntry& entry, bool beep) {
-  double now = backend_.now_ms();
-  sound_queue_.discard_finished(now);
-  const double taken = sound_queue_.enqueue(now, entry);
-  if (taken > now) backend_.wait_until(taken, keys_);
-  const sound::ScheduledEntry& scheduled = sound_queue_.schedule().back();
-  // Rests and the gaps between notes are silence: the back-end hears only tones, and
-  // a later tone's start time tells it how long the silence before it lasts.
-  if (scheduled.entry.duration_ms > 0 && scheduled.entry.frequency_hz > 0) {
-    backend_.play_tone(Tone{scheduled.start_ms, scheduled.entry.frequency_hz, scheduled.entry.duration_ms, beep});
-  }
-  return scheduled.end_ms();
-}
-
 void Console::beep() {
-  operation([&] { backend_.wait_until(queue_sound(sound::beep_entry(), /*beep=*/true), keys_); });
+  operation([&] { sound_.beep(); });
 }
 
 void Console::tone(double frequency_hz, double ticks) {
-  operation([&] {
-    const sound::SoundEntry entry = sound::tone_entry(frequency_hz, ticks);
-    if (ticks == 0) {
-      sound_queue_.clear();
-      backend_.stop_sound();
-      return;
-    }
-    const double end_ms = queue_sound(entry);
-    if (!music_.state().background) backend_.wait_until(end_ms, keys_);
-  });
+  operation([&] { sound_.tone(frequency_hz, ticks); });
 }
 
 void Console::play(std::string_view music, std::span<const StringVariable> variables) {
-  operation([&] {
-    std::vector<sound::SoundEntry> entries;
-    std::optional<RuntimeError> fault;
-    try {
-      music_.parse(music, entries, variables);
-    } catch (const RuntimeError& error) {
-      fault = error;  // what came before the fault still plays
-    }
-    double end_ms = backend_.now_ms();
-    for (const sound::SoundEntry& entry : entries) end_ms = queue_sound(entry);
-    if (!music_.state().background) backend_.wait_until(end_ms, keys_);
-    if (fault) throw *fault;
-  });
+  operation([&] { sound_.play(music, variables); });
 }
 
-int Console::music_queue_length() { return static_cast<int>(sound_queue_.pending_count(backend_.now_ms())); }
+int Console::music_queue_length() {
+  return operation([&] { return sound_.queue_length(); });
+}
 
 // --- Graphics ----------------------------------------------------------------------
 
@@ -312,162 +297,111 @@ void Console::screen(int mode) {
     if (!screen_mode) throw illegal("screen mode " + std::to_string(mode));
     // A back-end that shows only text ends the run here, before anything has changed.
     if (*screen_mode != graphics::ScreenMode::text) backend_.entering_graphics();
-    screen_.set_observer(nullptr);
-    graphics_.reset();
-    ++picture_generation_;
-    // Text starts in the mode's own colours; a program that wants others sets them after.
-    screen_.set_colours(default_text_colour(*screen_mode), 0);
-    if (*screen_mode == graphics::ScreenMode::text) {
-      screen_.set_width(screen_.columns());
-      return;
-    }
-    graphics_ = std::make_unique<GraphicsScreen>(*screen_mode);
-    screen_.set_observer(graphics_.get());
-    screen_.set_width(graphics_->text_columns());
+    set_screen_mode(*screen_mode);
   });
 }
 
-int Console::screen_mode() const { return graphics_ ? static_cast<int>(graphics_->mode()) : 0; }
+void Console::set_screen_mode(graphics::ScreenMode mode) {
+  screen_.set_observer(nullptr);
+  if (graphics_) retired_picture_generations_ += graphics_->generation();
+  graphics_.reset();
+  ++retired_picture_generations_;
+  // Text starts in the mode's own colours, and the border (overscan) black, whatever the
+  // last mode left (mode 1's background is its border too); a program that wants others
+  // sets them after.
+  screen_.set_colours(graphics::default_text_colour(mode), 0);
+  screen_.set_border(0);
+  if (mode == graphics::ScreenMode::text) {
+    screen_.set_width(screen_.columns());
+    return;
+  }
+  graphics_ = std::make_unique<GraphicsScreen>(mode);
+  graphics_->on_cells_replaced([this](const GraphicsScreen::CellBlock& block) {
+    screen_.forget_characters(block.first_row, block.first_column, block.last_row, block.last_column);
+  });
+  screen_.set_observer(graphics_.get());
+  screen_.set_width(graphics_->text_columns());
+}
+
+int Console::screen_mode() {
+  return operation([&] { return graphics_ ? static_cast<int>(graphics_->mode()) : 0; });
+}
 
 void Console::graphics_colour(int background, int palette) {
   operation([&] {
-    GraphicsScreen& screen = graphics("graphics colour");
-    if (screen.mode() != graphics::ScreenMode::colour_320x200) throw illegal("graphics colour outside mode 1");
-    if (background < 0 || background > 255 || palette < 0 || palette > 255) {
-      throw illegal("graphics colour " + std::to_string(background) + "," + std::to_string(palette));
-    }
-    screen.palette().select_graphics_colour(background, palette);
+    graphics("graphics colour").select_graphics_colour(background, palette);
+    // The background colour is the border's too.
     screen_.set_border(background & 15);
-    ++picture_generation_;
   });
 }
 
 void Console::palette(int attribute, int colour) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("palette");
-    if (screen.mode() != graphics::ScreenMode::ega_640x350) throw illegal("palette outside mode 9");
-    if (attribute < 0 || attribute > 15 || colour < 0 || colour > 63) {
-      throw illegal("palette " + std::to_string(attribute) + "," + std::to_string(colour));
-    }
-    screen.palette().attribute_colours[static_cast<std::size_t>(attribute)] = static_cast<std::uint8_t>(colour);
-    ++picture_generation_;
-  });
+  operation([&] { graphics("palette").set_attribute_colour(attribute, colour); });
 }
 
 void Console::viewport(int x0, int y0, int x1, int y1, std::optional<int> fill, std::optional<int> border,
                        bool relative) {
   operation([&] {
-    GraphicsScreen& screen = graphics("viewport");
-    screen.painter().set_viewport(graphics::PixelRectangle{x0, y0, x1, y1}, screen.drawing_colour(fill),
-                                  screen.drawing_colour(border), relative);
-    ++picture_generation_;
+    graphics("viewport").set_viewport(graphics::PixelRectangle{x0, y0, x1, y1}, fill, border, relative);
   });
 }
 
 void Console::viewport_reset() {
-  operation([&] { graphics("viewport").painter().reset_viewport(); });
+  operation([&] { graphics("viewport").reset_viewport(); });
 }
 
 void Console::window(float x0, float y0, float x1, float y1) {
-  operation([&] { graphics("window").painter().set_window(x0, y0, x1, y1); });
+  operation([&] { graphics("window").set_window(x0, y0, x1, y1); });
 }
 
 void Console::window_reset() {
-  operation([&] { graphics("window").painter().reset_window(); });
+  operation([&] { graphics("window").reset_window(); });
 }
 
 void Console::point_set(float x, float y, std::optional<int> colour) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("point set");
-    screen.painter().point_set(x, y, screen.drawing_colour(colour));
-    ++picture_generation_;
-  });
+  operation([&] { graphics("point set").point_set(x, y, colour); });
 }
 
 void Console::point_reset(float x, float y, std::optional<int> colour) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("point reset");
-    screen.painter().point_reset(x, y, screen.drawing_colour(colour));
-    ++picture_generation_;
-  });
+  operation([&] { graphics("point reset").point_reset(x, y, colour); });
 }
 
 int Console::point(float x, float y) {
-  return operation([&] { return graphics("point").painter().point_read(x, y); });
+  return operation([&] { return graphics("point").point(x, y); });
 }
-
-namespace {
-graphics::LineOptions with_colour(graphics::LineOptions options, std::optional<int> colour) {
-  options.colour = colour;
-  return options;
-}
-graphics::CircleOptions with_colour(graphics::CircleOptions options, std::optional<int> colour) {
-  options.colour = colour;
-  return options;
-}
-}  // namespace
 
 void Console::line(float x0, float y0, float x1, float y1, const graphics::LineOptions& options) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("line");
-    ++picture_generation_;
-    screen.painter().line(x0, y0, x1, y1, with_colour(options, screen.drawing_colour(options.colour)));
-  });
+  operation([&] { graphics("line").line(x0, y0, x1, y1, options); });
 }
 
 void Console::line_to(float x1, float y1, const graphics::LineOptions& options) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("line");
-    ++picture_generation_;
-    screen.painter().line_to(x1, y1, with_colour(options, screen.drawing_colour(options.colour)));
-  });
+  operation([&] { graphics("line").line_to(x1, y1, options); });
 }
 
 void Console::circle(float x, float y, float radius, const graphics::CircleOptions& options) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("circle");
-    ++picture_generation_;
-    screen.painter().circle(x, y, radius, with_colour(options, screen.drawing_colour(options.colour)));
-  });
+  operation([&] { graphics("circle").circle(x, y, radius, options); });
 }
 
 void Console::paint(float x, float y, std::optional<int> fill, std::optional<int> border) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("paint");
-    ++picture_generation_;
-    screen.painter().paint(x, y, screen.drawing_colour(fill), screen.drawing_colour(border));
-  });
+  operation([&] { graphics("paint").paint(x, y, fill, border); });
 }
 
 graphics::BlockImage Console::get_block(float x0, float y0, float x1, float y1) {
-  return operation([&] { return graphics("block get").painter().get_block(x0, y0, x1, y1); });
+  return operation([&] { return graphics("block get").get_block(x0, y0, x1, y1); });
 }
 
 void Console::put_block(float x, float y, const graphics::BlockImage& block, graphics::PutAction action) {
-  operation([&] {
-    graphics("block put").painter().put_block(x, y, block, action);
-    ++picture_generation_;
-  });
+  operation([&] { graphics("block put").put_block(x, y, block, action); });
 }
 
 void Console::draw(std::string_view commands, std::span<const StringVariable> variables) {
-  operation([&] {
-    GraphicsScreen& screen = graphics("draw");
-    // The picture changes even when the string stops at a fault.
-    ++picture_generation_;
-    graphics::DrawState& state = screen.draw_state();
-    state.colour = screen.drawing_colour(state.colour);
-    graphics::draw_string(screen.painter(), state, commands, variables);
-  });
+  operation([&] { graphics("draw").draw(commands, variables); });
 }
 
 void Console::port_out(int port, int value) {
   operation([&] {
-    if (graphics_) {
-      graphics_->write_port(port, value);
-      ++picture_generation_;
-    }
     // In the text mode no board is listening; the write goes nowhere.
+    if (graphics_) graphics_->write_port(port, value);
   });
 }
 
@@ -528,17 +462,25 @@ long long Console::file_length(int number) {
 // --- Program flow ------------------------------------------------------------------
 
 void Console::chain(std::string_view program) {
-  // Files left open are closed; a failure to flush one cannot stop the chain.
-  try {
-    files_.close_all();
-  } catch (const RuntimeError&) {
-  }
+  operation([&] {
+    // Files left open are closed; a failure to flush one cannot stop the chain.
+    try {
+      files_.close_all();
+    } catch (const RuntimeError&) {
+    }
+    throw ChainRequest{std::string(program)};
+  });
+  // operation() lets the chain through; this line is never reached.
   throw ChainRequest{std::string(program)};
 }
 
 // --- Showing the console -----------------------------------------------------------
 
-std::uint64_t Console::generation() const { return screen_.generation() + picture_generation_; }
+std::uint64_t Console::generation() const {
+  // Each count only grows: the text's, the pixels' of the graphics screen shown, and those
+  // of the screens set before it.
+  return screen_.generation() + retired_picture_generations_ + (graphics_ ? graphics_->generation() : 0);
+}
 
 std::string Console::screen_text() const {
   std::string text;

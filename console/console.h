@@ -33,7 +33,7 @@
 #include "console/random.h"
 #include "console/runtime_error.h"
 #include "console/sound/music_string.h"
-#include "console/sound/sound_queue.h"
+#include "console/sound/sound_channel.h"
 #include "console/text_screen.h"
 
 namespace console {
@@ -73,8 +73,8 @@ class Console final : public FrameSource {
   Console& operator=(const Console&) = delete;
 
   // --- BIOS data area -------------------------------------------------------------
-  std::uint8_t peek(std::uint32_t address) const { return bios_.peek(address); }
-  void poke(std::uint32_t address, std::uint8_t value) { bios_.poke(address, value); }
+  std::uint8_t peek(std::uint32_t address);
+  void poke(std::uint32_t address, std::uint8_t value);
   // The equipment byte's display bits: 0x00, 0x10 or 0x20 colour, 0x30 monochrome.
   int display_kind() const { return bios_.peek(bios::equipment_address) & 0x30; }
   void caps_lock(bool on);
@@ -92,6 +92,11 @@ class Console final : public FrameSource {
               std::optional<bool> cursor_shown = std::nullopt);
   int cursor_row() const { return screen_.cursor_row(); }
   int cursor_column() const { return screen_.cursor_column(); }
+  // The columns of the text screen (40 or 80).
+  int text_columns() const { return screen_.columns(); }
+  // True right after a character filled the last column: the cursor stays on that row
+  // until the next character takes it to the next one.
+  bool cursor_past_row_end() const { return screen_.pending_wrap(); }
 
   // One item, the cursor stays after it (a print ended by ";").
   void print(std::string_view item);
@@ -110,7 +115,7 @@ class Console final : public FrameSource {
   // The next `count` key characters, not shown (extended keys count as two).
   std::string read_keys(int count);
   // Throws away the keys typed ahead.
-  void flush_keys() { keys_.clear(); }
+  void flush_keys();
   // An input line with echoed editing; the prompt is followed by "? " when asked.
   std::string input_line(std::string_view prompt, bool question_mark = false);
   // An input line read as one number; one that does not parse is asked again after
@@ -120,11 +125,11 @@ class Console final : public FrameSource {
   // --- Numbers, text, time ----------------------------------------------------------
   // First position of `pattern` in `text` from `start` (1-based); 0 if absent; `start`
   // if the pattern is empty.
-  static int text_search(std::string_view text, std::string_view pattern, int start = 1);
+  int text_search(std::string_view text, std::string_view pattern, int start = 1);
   std::string clock_text();
   double seconds_since_midnight();
-  void randomize(double seed) { random_.seed(seed); }
-  float random() { return random_.next(); }
+  void randomize(double seed);
+  float random();
   // A pause of the given length on the console's clock; keys typed meanwhile are kept.
   void pause_ms(double duration_ms);
   // A pause as the programs' empty counting loops make one: `counts` counts at the
@@ -137,10 +142,11 @@ class Console final : public FrameSource {
 
   // --- Graphics -------------------------------------------------------------------
   // Screen mode: 0 text, 1 320x200 in 4 colours, 2 640x200 in 2, 9 640x350 in 16. Setting
-  // it clears the screen; in graphics modes text uses 8x8 cells (8x14 in mode 9), 40
+  // it clears the screen and resets the text colours to the mode's own and the border to
+  // black; in graphics modes text uses 8x8 cells (8x14 in mode 9), 40
   // columns in mode 1 and 80 otherwise, and the last point is the screen's centre.
   void screen(int mode);
-  int screen_mode() const;
+  int screen_mode();
   // Whether the graphics modes can be shown: not in the terminal, which shows only the
   // text screen and ends the run at a switch to a graphics mode. The menu asks, to mark
   // the programs that need the window.
@@ -217,8 +223,6 @@ class Console final : public FrameSource {
   // A read-only data file opened by records (get_record, read_bytes), so a large one is
   // read only where it is needed.
   void open_data_file(int number, std::string_view name, int record_length);
-  // The files layer itself, for tests.
-  Files& files() { return files_; }
 
   // --- Program flow ---------------------------------------------------------------
   // Ends this program and starts the named one; does not return.
@@ -252,10 +256,10 @@ class Console final : public FrameSource {
   // Beeps for keys that were typed into a full queue and lost.
   void beep_for_lost_keys();
   void wait_for_keys();
-  // Queues one entry, waiting for room; returns when it will have sounded. A beep is
-  // marked as one for the back-end.
-  double queue_sound(const sound::SoundEntry& entry, bool beep = false);
   GraphicsScreen& graphics(const char* operation);
+  // Sets the mode, clearing the screen: the graphics screen of the mode (none in the
+  // text mode), the mode's text colours and width, a black border.
+  void set_screen_mode(graphics::ScreenMode mode);
 
   Backend& backend_;
   TextScreen screen_;
@@ -267,10 +271,10 @@ class Console final : public FrameSource {
   Files files_;
   std::function<void(const RuntimeError&)> error_handler_;
   std::unique_ptr<GraphicsScreen> graphics_;
-  // Bumped by drawing, so a back-end redraws pixels that the text screen knows nothing of.
-  std::uint64_t picture_generation_ = 0;
-  sound::SoundQueue sound_queue_;
-  sound::MusicStringParser music_;
+  // The change counts of the graphics screens set before this one, and one for each mode
+  // change, so the picture's generation only grows.
+  std::uint64_t retired_picture_generations_ = 0;
+  sound::SoundChannel sound_{backend_, keys_};
 };
 
 template <typename Operation>

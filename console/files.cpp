@@ -1,5 +1,7 @@
 #include "console/files.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -50,6 +52,29 @@ std::filesystem::file_status FileSystem::status(const std::filesystem::path& pat
   return std::filesystem::status(path, error);
 }
 
+bool FileSystem::write(std::FILE* file, const void* data, std::size_t size) {
+  return std::fwrite(data, 1, size, file) == size;
+}
+
+std::ptrdiff_t FileSystem::read(std::FILE* file, void* data, std::size_t size) {
+  const std::size_t read = std::fread(data, 1, size, file);
+  if (read < size && std::ferror(file)) return -1;
+  return static_cast<std::ptrdiff_t>(read);
+}
+
+bool FileSystem::flush(std::FILE* file) {
+  if (std::fflush(file) != 0) return false;
+  // On the disk, not only in the system's cache: a save that is renamed over the old file
+  // next must not leave an empty file behind after a crash. A stream without a
+  // descriptor, or one that cannot be synchronised (a pipe, a device), has nothing more
+  // to do.
+  const int descriptor = fileno(file);
+  if (descriptor < 0) return true;
+  return fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+}
+
+bool FileSystem::close(std::FILE* file) { return std::fclose(file) == 0; }
+
 FileSystem& real_file_system() {
   static RealFileSystem file_system;
   return file_system;
@@ -72,7 +97,10 @@ struct Files::OpenFile {
 Files::Files(FileSystem& file_system, std::filesystem::path working_directory)
     : file_system_(file_system), working_directory_(std::move(working_directory)) {}
 
-Files::~Files() { close_all(); }
+// Closes quietly: a destructor that threw would end the process (a file whose last
+// buffer cannot be flushed at the end of a run). close_all() is the operation that
+// reports such a failure; here each file's handle is closed by its own destructor.
+Files::~Files() { open_files_.clear(); }
 
 std::filesystem::path Files::in_working_directory(std::string_view name) const {
   // An empty working directory is the process's current one.
@@ -160,12 +188,17 @@ std::vector<std::uint8_t> Files::read_data_file(std::string_view name) const {
   }
   std::vector<std::uint8_t> bytes;
   std::uint8_t buffer[4096];
-  for (std::size_t read; (read = std::fread(buffer, 1, sizeof buffer, handle)) > 0;) {
+  std::ptrdiff_t read = 0;
+  errno = 0;
+  while ((read = file_system_.read(handle, buffer, sizeof buffer)) > 0) {
     bytes.insert(bytes.end(), buffer, buffer + read);
   }
-  const bool failed = std::ferror(handle) != 0;
-  std::fclose(handle);
-  if (failed) throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + path.string());
+  const int error = errno;
+  file_system_.close(handle);
+  if (read < 0) {
+    errno = error;
+    throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + path.string() + describe_errno());
+  }
   return bytes;
 }
 
@@ -245,9 +278,25 @@ void Files::close(int number) {
   if (found == open_files_.end()) return;  // closing a closed file is harmless
   std::unique_ptr<OpenFile> open_file = std::move(found->second);
   open_files_.erase(found);
-  const bool failed = open_file->write_failed || std::fclose(open_file->handle) != 0;
+  // What is still buffered for writing is flushed before the close, so a failure to
+  // write it out shows as such. The handle is closed whatever failed before: after a
+  // failed write too, or it would stay open for the rest of the run. The first failure
+  // is the one reported.
+  bool failed = open_file->write_failed;
+  int error = 0;
+  errno = 0;
+  if (open_file->mode != FileMode::input && !file_system_.flush(open_file->handle) && !failed) {
+    failed = true;
+    error = errno;
+  }
+  errno = 0;
+  if (!file_system_.close(open_file->handle) && !failed) {
+    failed = true;
+    error = errno;
+  }
   open_file->handle = nullptr;
   if (failed && open_file->mode != FileMode::input) {
+    errno = error;
     throw RuntimeError(ErrorCode::device_io_error, "Cannot write file " + open_file->name + describe_errno());
   }
 }
@@ -280,7 +329,7 @@ void Files::write(int number, std::string_view text) {
   OpenFile& open_file = file(number, FileMode::output, FileMode::append);
   if (text.empty()) return;
   errno = 0;
-  if (std::fwrite(text.data(), 1, text.size(), open_file.handle) != text.size()) {
+  if (!file_system_.write(open_file.handle, text.data(), text.size())) {
     open_file.write_failed = true;
     throw RuntimeError(ErrorCode::device_io_error, "Cannot write file " + open_file.name + describe_errno());
   }
@@ -293,10 +342,27 @@ void Files::write_line(int number, std::string_view text) {
 
 void Files::write_number(int number, float value) { write(number, number_text(value) + " "); }
 
-int Files::next_byte(OpenFile& open_file) { return std::fgetc(open_file.handle); }
+std::size_t Files::read_fully(OpenFile& open_file, char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    errno = 0;
+    const std::ptrdiff_t read = file_system_.read(open_file.handle, data + done, size - done);
+    if (read < 0) {
+      throw RuntimeError(ErrorCode::device_io_error, "Cannot read file " + open_file.name + describe_errno());
+    }
+    if (read == 0) break;
+    done += static_cast<std::size_t>(read);
+  }
+  return done;
+}
+
+int Files::next_byte(OpenFile& open_file) {
+  char byte = 0;
+  return read_fully(open_file, &byte, 1) == 1 ? static_cast<unsigned char>(byte) : EOF;
+}
 
 int Files::peek_byte(OpenFile& open_file) {
-  const int byte = std::fgetc(open_file.handle);
+  const int byte = next_byte(open_file);
   if (byte != EOF) std::ungetc(byte, open_file.handle);
   return byte;
 }
@@ -379,9 +445,8 @@ void Files::get_record(int number, long record) {
   open_file.record.assign(static_cast<std::size_t>(open_file.record_length), '\0');
   open_file.record_position = 0;
   const long offset = (record - 1) * static_cast<long>(open_file.record_length);
-  if (std::fseek(open_file.handle, offset, SEEK_SET) != 0) return;  // past the end: zeros
-  const std::size_t read = std::fread(open_file.record.data(), 1, open_file.record.size(), open_file.handle);
-  (void)read;  // a short last record keeps zeros in the rest
+  if (std::fseek(open_file.handle, offset, SEEK_SET) != 0) return;          // past the end: zeros
+  read_fully(open_file, open_file.record.data(), open_file.record.size());  // a short last record keeps zeros
 }
 
 long long Files::length(int number) {
@@ -424,8 +489,7 @@ std::string Files::read_bytes(int number, int count) {
     throw RuntimeError(ErrorCode::bad_file_mode, "Bad file mode for file " + open_file.name);
   }
   std::string bytes(static_cast<std::size_t>(count), '\0');
-  const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), open_file.handle);
-  if (read != bytes.size()) {
+  if (read_fully(open_file, bytes.data(), bytes.size()) != bytes.size()) {
     throw RuntimeError(ErrorCode::input_past_end, "Input past end of file " + open_file.name);
   }
   return bytes;

@@ -17,6 +17,7 @@
 // onto it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -30,7 +31,9 @@ namespace console {
 
 enum class FileMode { output, append, input, random };
 
-// The operations on real files, kept behind an interface so tests can make them fail.
+// The operations on real files, kept behind an interface so tests can make any of them
+// fail: every open, write, flush, close and read of a file's bytes, every rename and
+// delete goes through it. (Seeking and taking a file's length go to the handle itself.)
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -42,12 +45,25 @@ class FileSystem {
   // What is at the path, links followed: its type (not_found when nothing is there) and
   // its permissions.
   virtual std::filesystem::file_status status(const std::filesystem::path& path);
+
+  // On a handle that open gave. Writes all `size` bytes: false (errno set) when they
+  // could not all be written.
+  virtual bool write(std::FILE* file, const void* data, std::size_t size);
+  // Reads up to `size` bytes: the count read, 0 at the end of the file, -1 (errno set)
+  // on an error. A count below `size` is not the end by itself: the caller reads on.
+  virtual std::ptrdiff_t read(std::FILE* file, void* data, std::size_t size);
+  // Hands what is buffered for writing to the system: false (errno set) on failure.
+  virtual bool flush(std::FILE* file);
+  // Closes the handle, which is gone afterwards whatever the outcome: false (errno set)
+  // when the close reported a failure.
+  virtual bool close(std::FILE* file);
 };
 FileSystem& real_file_system();
 
 class Files {
  public:
   explicit Files(FileSystem& file_system = real_file_system(), std::filesystem::path working_directory = {});
+  // Closes the files still open without reporting failures; close_all() reports them.
   ~Files();
   Files(const Files&) = delete;
   Files& operator=(const Files&) = delete;
@@ -60,6 +76,8 @@ class Files {
   const std::filesystem::path& working_directory() const { return working_directory_; }
 
   void open(int number, std::string_view name, FileMode mode, int record_length = 128);
+  // Both throw when an output file's data cannot be written out (a full disk); the file
+  // is closed all the same. close_all() closes every file and throws the first failure.
   void close(int number);
   void close_all();
 
@@ -78,7 +96,8 @@ class Files {
   bool at_end(int number);
 
   // Random access: reads record `record` (from 1) into the file's buffer; the buffer's
-  // bytes are then taken `count` at a time. A record past the end reads as zeros.
+  // bytes are then taken `count` at a time. A record past the end reads as zeros; a read
+  // that fails is an error ("Cannot read file ...: why"), never zeros.
   void get_record(int number, long record);
   std::string read_bytes(int number, int count);
 
@@ -110,6 +129,9 @@ class Files {
   void check_writable(const std::filesystem::path& path, const std::string& failed) const;
   void check_open_number(int number, std::string_view name) const;
   std::filesystem::path in_working_directory(std::string_view name) const;
+  // Reads up to `size` bytes into `data` until it has them or the file ends: the count
+  // read. A read error is a RuntimeError that names the file and why.
+  std::size_t read_fully(OpenFile& open_file, char* data, std::size_t size);
   int next_byte(OpenFile& open_file);
   int peek_byte(OpenFile& open_file);
   void skip_separators(OpenFile& open_file);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/font.h"
+#include "console/runtime_error.h"
 
 namespace console {
 
@@ -14,17 +15,112 @@ GraphicsScreen::GraphicsScreen(ScreenMode mode) : mode_(mode) {
   for (std::size_t i = 0; i < planes_.size(); ++i) {
     planes_[i] = graphics::Bitmap(geometry.width_pixels, geometry.height_pixels);
     painters_[i] = std::make_unique<graphics::Painter>(planes_[i], mode);
+    painters_[i]->on_pixels_replaced(
+        [this, plane = static_cast<int>(i)](const graphics::PixelRectangle& area) { pixels_replaced(plane, area); });
   }
 }
 
-int GraphicsScreen::text_columns() const { return mode_ == ScreenMode::colour_320x200 ? 40 : 80; }
+void GraphicsScreen::pixels_replaced(int plane, const graphics::PixelRectangle& area) {
+  // Text is drawn into the selected plane, so only that plane's pixels can hide it.
+  if (plane != selected_plane_ || !cells_replaced_) return;
+  const int height = cell_height();
+  // The cells that lie wholly inside the area: the first that starts at or after its
+  // left (top) edge to the last that ends at or before its right (bottom) edge.
+  const CellBlock block{(area.top + height - 1) / height + 1, (area.left + 7) / 8 + 1, (area.bottom + 1) / height,
+                        (area.right + 1) / 8};
+  if (block.first_row <= block.last_row && block.first_column <= block.last_column) cells_replaced_(block);
+}
 
 std::optional<int> GraphicsScreen::drawing_colour(std::optional<int> colour) const {
   if (colour && palette_.stereo_board.four_colour_mode && *colour != 0) return 1;
   return colour;
 }
 
+// Each drawing operation counts as a change before it starts: one that stops at a fault
+// (a bad drawing string) may have drawn part of its work.
+
+void GraphicsScreen::point_set(float x, float y, std::optional<int> colour) {
+  ++generation_;
+  selected().point_set(x, y, drawing_colour(colour));
+}
+
+void GraphicsScreen::point_reset(float x, float y, std::optional<int> colour) {
+  ++generation_;
+  selected().point_reset(x, y, drawing_colour(colour));
+}
+
+int GraphicsScreen::point(float x, float y) const { return painter().point_read(x, y); }
+
+void GraphicsScreen::line(float x0, float y0, float x1, float y1, graphics::LineOptions options) {
+  ++generation_;
+  options.colour = drawing_colour(options.colour);
+  selected().line(x0, y0, x1, y1, options);
+}
+
+void GraphicsScreen::line_to(float x1, float y1, graphics::LineOptions options) {
+  ++generation_;
+  options.colour = drawing_colour(options.colour);
+  selected().line_to(x1, y1, options);
+}
+
+void GraphicsScreen::circle(float x, float y, float radius, graphics::CircleOptions options) {
+  ++generation_;
+  options.colour = drawing_colour(options.colour);
+  selected().circle(x, y, radius, options);
+}
+
+void GraphicsScreen::paint(float x, float y, std::optional<int> fill, std::optional<int> border) {
+  ++generation_;
+  selected().paint(x, y, drawing_colour(fill), drawing_colour(border));
+}
+
+graphics::BlockImage GraphicsScreen::get_block(float x0, float y0, float x1, float y1) const {
+  return painter().get_block(x0, y0, x1, y1);
+}
+
+void GraphicsScreen::put_block(float x, float y, const graphics::BlockImage& block, graphics::PutAction action) {
+  ++generation_;
+  selected().put_block(x, y, block, action);
+}
+
+void GraphicsScreen::draw(std::string_view commands, std::span<const StringVariable> variables) {
+  ++generation_;
+  draw_state_.colour = drawing_colour(draw_state_.colour);
+  graphics::draw_string(selected(), draw_state_, commands, variables);
+}
+
+void GraphicsScreen::set_viewport(const graphics::PixelRectangle& area, std::optional<int> fill,
+                                  std::optional<int> border, bool relative) {
+  ++generation_;
+  selected().set_viewport(area, drawing_colour(fill), drawing_colour(border), relative);
+}
+
+void GraphicsScreen::reset_viewport() { selected().reset_viewport(); }
+
+void GraphicsScreen::set_window(float x0, float y0, float x1, float y1) { selected().set_window(x0, y0, x1, y1); }
+
+void GraphicsScreen::reset_window() { selected().reset_window(); }
+
+void GraphicsScreen::select_graphics_colour(int background, int colour_set) {
+  if (mode_ != ScreenMode::colour_320x200) throw illegal_function_call("graphics colour outside mode 1");
+  if (background < 0 || background > 255 || colour_set < 0 || colour_set > 255) {
+    throw illegal_function_call("graphics colour " + std::to_string(background) + "," + std::to_string(colour_set));
+  }
+  ++generation_;
+  palette_.select_graphics_colour(background, colour_set);
+}
+
+void GraphicsScreen::set_attribute_colour(int attribute, int colour) {
+  if (mode_ != ScreenMode::ega_640x350) throw illegal_function_call("palette outside mode 9");
+  if (attribute < 0 || attribute > 15 || colour < 0 || colour > 63) {
+    throw illegal_function_call("palette " + std::to_string(attribute) + "," + std::to_string(colour));
+  }
+  ++generation_;
+  palette_.attribute_colours[static_cast<std::size_t>(attribute)] = static_cast<std::uint8_t>(colour);
+}
+
 bool GraphicsScreen::write_port(int port, int value) {
+  ++generation_;
   if (mode_ == ScreenMode::colour_320x200 && port == graphics::StereoBoard::colour_select_port) {
     // The colour-select register of the 320x200 mode: background in bits 0-3, the
     // bright colours in bit 4, the cyan, magenta, white set in bit 5.

@@ -7,8 +7,8 @@
 // boundary (9.9999996E-08 rounds to 1E-07, which prints in fixed form as " .0000001").
 //
 // Reading: a small scanner walks the text the way the classic number reader did, skipping
-// blanks anywhere inside the number, and hands the cleaned-up decimal digits to the
-// standard library's correctly rounded conversion.
+// blanks anywhere inside the number, and hands the cleaned-up decimal digits to a
+// correctly rounded conversion (decimal_conversion.h).
 #include "console/number_text.h"
 
 #include <algorithm>
@@ -20,6 +20,8 @@
 #include <cstdlib>
 #include <limits>
 #include <system_error>
+
+#include "console/decimal_conversion.h"
 
 namespace console {
 
@@ -41,9 +43,8 @@ struct RoundedDecimal {
 // toward zero when asked.
 RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exact_precision, bool toward_zero) {
   std::array<char, 832> buffer{};
-  const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude,
-                                     std::chars_format::scientific, exact_precision);
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+  const std::string_view text(buffer.data(),
+                              write_scientific(magnitude, exact_precision, buffer.data(), buffer.size()));
 
   // The text is "d.ddd...e+xx": collect the digits, then read the exponent.
   const std::size_t exponent_mark = text.find('e');
@@ -85,9 +86,8 @@ RoundedDecimal round_to_digits(double magnitude, int significant_digits, int exa
 bool beyond(const RoundedDecimal& rounded, double largest) {
   std::string text =
       rounded.digits.substr(0, 1) + "." + rounded.digits.substr(1) + "e" + std::to_string(rounded.exponent);
-  double value = 0.0;
-  const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-  return result.ec == std::errc::result_out_of_range || value > largest;
+  const DecimalReading reading = read_decimal(text);
+  return reading.out_of_range || reading.value > largest;
 }
 
 // The text of a finite value with the given number of significant digits. Rounding the
@@ -282,10 +282,7 @@ class NumberScanner {
     normalized.append(digits, 1);
     normalized.push_back('e');
     normalized.append(std::to_string(first_digit_exponent));
-    const auto result = std::from_chars(normalized.data(), normalized.data() + normalized.size(), number.value);
-    if (result.ec == std::errc::result_out_of_range) {
-      number.value = first_digit_exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    number.value = read_decimal(normalized).value;  // infinity above the range, zero below
     return number;
   }
 

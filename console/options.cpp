@@ -60,6 +60,8 @@ Options parse_options(const std::vector<std::string>& arguments) {
       options.snapshots_directory = value();
     else if (argument == "--sound-log")
       options.sound_log_file = value();
+    else if (argument == "--record")
+      options.record_file = value();
     else if (argument == "--native")
       options.native = flag();
     else if (argument == "--mono")
@@ -128,6 +130,8 @@ std::string usage_text(const std::string& program_name, bool takes_program_name,
       "  --screenshot FILE    write the final picture as PNG\n"
       "  --snapshots DIR      write NNNN.txt and NNNN.png at every key wait (headless)\n"
       "  --sound-log FILE     write one line per tone: start ms, Hz, duration ms (headless)\n"
+      "  --record FILE        record the run as an animated GIF: every picture shown,\n"
+      "                       50 frames a second at most, at the --scale size\n"
       "  --native             --screenshot and --snapshots at the screen's own pixels\n"
       "                       (320x200, 640x200 or 640x350), without border or scaling\n"
       "  --mono               a monochrome display instead of a colour one\n"

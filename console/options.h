@@ -19,6 +19,7 @@ struct Options {
   std::optional<std::string> screenshot_file;
   std::optional<std::string> snapshots_directory;
   std::optional<std::string> sound_log_file;
+  std::optional<std::string> record_file;
   bool native = false;  // pictures at the screen's own pixels, without border or scaling
   bool monochrome = false;
   int scale = 0;  // 0: the back-end's default

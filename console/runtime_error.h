@@ -36,4 +36,9 @@ class RuntimeError : public std::runtime_error {
   ErrorCode code_;
 };
 
+// "Illegal function call: " and what was wrong: an argument a statement does not take.
+inline RuntimeError illegal_function_call(const std::string& what) {
+  return RuntimeError(ErrorCode::illegal_function_call, "Illegal function call: " + what);
+}
+
 }  // namespace console

@@ -25,15 +25,19 @@ const Program* find_program(std::span<const Program> programs, std::string_view 
   return nullptr;
 }
 
-// Shows a run-time error the way the classic run-time did: on the screen, on a line of
-// its own.
+// Shows a failure (a run-time error, a missing program) the way the classic run-time
+// showed its errors: on the screen, on a line of its own, then waits for a key when
+// asked. Text mode prints it in light grey on black; a graphics mode in its own text
+// colour (its colour statement means other things). Keys typed ahead are thrown away
+// first, so the message stands until a key is pressed after it.
 void show_error(Console& console, const std::string& message, bool wait) {
   try {
-    console.colour(7, 0);
+    if (console.screen_mode() == 0) console.colour(7, 0);
     if (console.cursor_column() > 1) console.print_line();
     console.print_line(message);
     if (wait) {
       console.print("Press a key");
+      console.flush_keys();
       console.read_key();
     }
   } catch (const RuntimeError&) {
@@ -65,6 +69,8 @@ int run_session(Backend& backend, const SessionSettings& settings, const Program
     console_settings.counts_per_ms = current->counts_per_ms;
     console_settings.chained_from = chained_from;
     console = std::make_unique<Console>(backend, console_settings);
+    // What ended the program when it failed: shown on its screen, then the menu.
+    std::string failure;
     try {
       current->run(*console);
       // A program that returns has ended; the menu returns when the user leaves it.
@@ -81,22 +87,30 @@ int run_session(Backend& backend, const SessionSettings& settings, const Program
       } else if (const Program* next = find_program(programs, chain.program)) {
         current = next;
       } else {
-        const std::string message = "Cannot start program " + chain.program + ": not in this collection";
-        std::fprintf(stderr, "%s: %s\n", current->name.c_str(), message.c_str());
-        return finish(1);
+        failure = "Cannot start program " + chain.program + ": not in this collection";
+        std::fprintf(stderr, "%s: %s\n", current->name.c_str(), failure.c_str());
       }
     } catch (const RunEnded& ended) {
       exit_code = ended.exit_code;
       if (!ended.message.empty()) std::fprintf(stderr, "%s: %s\n", current->name.c_str(), ended.message.c_str());
       return finish(exit_code);
     } catch (const RuntimeError& error) {
+      failure = error.what();
       std::fprintf(stderr, "%s: run-time error: %s\n", current->name.c_str(), error.what());
-      try {
-        show_error(*console, error.what(), settings.wait_after_error);
-      } catch (const RunEnded&) {
-      }
+    }
+    if (failure.empty()) continue;
+    // A failed program of the collection goes back to the menu, with that program
+    // chosen; the user reads the message first, whatever the back-end. Run on its own
+    // (or when the menu itself failed) it ends the run with exit code 1.
+    const bool back_to_menu = menu && current != menu;
+    try {
+      show_error(*console, failure, settings.wait_after_error || back_to_menu);
+    } catch (const RunEnded&) {
       return finish(1);
     }
+    if (!back_to_menu) return finish(1);
+    chained_from = current->name;
+    current = menu;
   }
 }
 

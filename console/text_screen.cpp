@@ -81,6 +81,19 @@ void TextScreen::set_cell(int row, int column, Cell cell) {
   touch();
 }
 
+void TextScreen::forget_characters(int first_row, int first_column, int last_row, int last_column) {
+  first_row = std::max(first_row, 1);
+  first_column = std::max(first_column, 1);
+  last_row = std::min(last_row, rows);
+  last_column = std::min(last_column, columns_);
+  for (int row = first_row; row <= last_row; ++row) {
+    for (int column = first_column; column <= last_column; ++column) {
+      cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))].character = ' ';
+    }
+  }
+  touch();
+}
+
 const Cell& TextScreen::cell(int row, int column) const {
   return cells_[static_cast<std::size_t>((row - 1) * columns_ + (column - 1))];
 }

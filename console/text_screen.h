@@ -87,6 +87,11 @@ class TextScreen {
 
   // Writes a cell directly (the line editor and the key line use this).
   void set_cell(int row, int column, Cell cell);
+  // Blanks the characters of a block of cells (rows and columns included, held to the
+  // screen) and keeps their attributes, without telling the observer: a graphics mode
+  // calls it when its pixels have covered those cells whole, so the cells stop holding
+  // text that the screen no longer shows.
+  void forget_characters(int first_row, int first_column, int last_row, int last_column);
   const Cell& cell(int row, int column) const;
   void scroll_up();
 

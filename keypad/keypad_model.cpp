@@ -2,11 +2,12 @@
 
 #include <utility>
 
+#include "console/bios.h"
+#include "console/colours.h"
+
 namespace keypad {
 
 namespace {
-
-constexpr int monochrome_display = 0x30;
 
 bool is_digit(unsigned char character) { return character >= '0' && character <= '9'; }
 
@@ -33,8 +34,9 @@ const KeypadTable& keypad_table() {
 }
 
 ColourSet colour_set_for(int display_kind) {
-  if (display_kind == monochrome_display) return ColourSet{7, 0, 7};
-  return ColourSet{0, 7, 1};
+  using namespace console::colours;
+  if (display_kind == console::bios::display_monochrome) return ColourSet{light_grey, black, light_grey};
+  return ColourSet{black, light_grey, blue};
 }
 
 int significant_character_count(std::string_view typed_text) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/bios.h"
+#include "console/colours.h"
 #include "launcher/collection.h"
 
 namespace launcher {
@@ -19,15 +21,18 @@ constexpr std::size_t description_width = entry_width - 4 - name_width;
 // The menu's colours: bright on blue on a colour display, grey on black on a
 // monochrome one, the chosen entry inverse on both.
 struct Scheme {
-  int title = 14;
-  int text = 15;
-  int background = 1;
-  int chosen = 0;
-  int chosen_background = 7;
+  int title = console::colours::yellow;
+  int text = console::colours::bright_white;
+  int background = console::colours::blue;
+  int chosen = console::colours::black;
+  int chosen_background = console::colours::light_grey;
 };
 
 Scheme scheme_for(const console::Console& console) {
-  if (console.display_kind() == 0x30) return Scheme{15, 7, 0, 0, 7};
+  using namespace console::colours;
+  if (console.display_kind() == console::bios::display_monochrome) {
+    return Scheme{bright_white, light_grey, black, black, light_grey};
+  }
   return Scheme{};
 }
 

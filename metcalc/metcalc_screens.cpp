@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/bios.h"
 #include "console/colours.h"
 #include "metcalc/weather_formulas.h"
 
@@ -50,12 +51,9 @@ struct ColourScheme {
 constexpr ColourScheme colour_display_scheme{light_cyan, yellow, bright_white, red};
 constexpr ColourScheme other_display_scheme{black, black, black, light_grey};
 
-// The equipment byte's display bits for the 40- and 80-column colour displays.
-constexpr int display_colour_40 = 0x10;
-constexpr int display_colour_80 = 0x20;
-
 ColourScheme scheme_for(int display_kind) {
-  const bool colour = display_kind == display_colour_40 || display_kind == display_colour_80;
+  const bool colour =
+      display_kind == console::bios::display_colour_40 || display_kind == console::bios::display_colour_80;
   return colour ? colour_display_scheme : other_display_scheme;
 }
 
@@ -330,9 +328,9 @@ void Dialogue::temperature_conversion(int choice) {
     TemperatureSet (*convert)(float);
   };
   static constexpr Scale scales[] = {
-      {fahrenheit, acceptsFahrenheit, temperaturesFromFahrenheit},
-      {celsius, acceptsCelsius, temperaturesFromCelsius},
-      {kelvin, acceptsKelvin, temperaturesFromKelvin},
+      {fahrenheit, accepts_fahrenheit, temperatures_from_fahrenheit},
+      {celsius, accepts_celsius, temperatures_from_celsius},
+      {kelvin, accepts_kelvin, temperatures_from_kelvin},
   };
   const Scale& scale = scales[choice - fahrenheit_choice];
   heading(scale.name, light_cyan);
@@ -343,20 +341,20 @@ void Dialogue::temperature_conversion(int choice) {
 void Dialogue::heat_index_conversion() {
   heading(heat_index, bright_white);
   const float temperature =
-      read_number({first_input_row, temperature_in_fahrenheit_prompt(), "", acceptsHeatIndexTemperature});
+      read_number({first_input_row, temperature_in_fahrenheit_prompt(), "", accepts_heat_index_temperature});
   const float humidity =
-      read_number({second_input_row, {{1, "PERCENT RELATIVE HUMIDITY = "}}, "", acceptsHeatIndexHumidity});
-  temperature_table(temperaturesFromFahrenheit(heatIndexFahrenheit(temperature, humidity)),
+      read_number({second_input_row, {{1, "PERCENT RELATIVE HUMIDITY = "}}, "", accepts_heat_index_humidity});
+  temperature_table(temperatures_from_fahrenheit(heat_index_fahrenheit(temperature, humidity)),
                     join({"        HEAT INDEX ", temperature_equals, blank_text(7)}));
 }
 
 void Dialogue::wind_chill_conversion() {
   heading(wind_chill, bright_white);
   const float temperature =
-      read_number({first_input_row, temperature_in_fahrenheit_prompt(), "", acceptsWindChillTemperature});
+      read_number({first_input_row, temperature_in_fahrenheit_prompt(), "", accepts_wind_chill_temperature});
   const float speed =
-      read_number({second_input_row, {{1, join({wind_speed, " IN MPH = "})}}, "", acceptsWindChillSpeed});
-  temperature_table(temperaturesFromFahrenheit(windChillFahrenheit(temperature, speed)),
+      read_number({second_input_row, {{1, join({wind_speed, " IN MPH = "})}}, "", accepts_wind_chill_speed});
+  temperature_table(temperatures_from_fahrenheit(wind_chill_fahrenheit(temperature, speed)),
                     join({"  ", wind_chill, " EFFECTIVE ", temperature_equals, "   "}));
 }
 
@@ -384,13 +382,13 @@ void Dialogue::speed_conversion() {
     SpeedSet (*convert)(float);
   };
   const Unit units[] = {
-      {join({miles, " ", per_hour}), speedsFromMph},
-      {join({kilometers, " ", per_hour}), speedsFromKmh},
-      {join({knots, blank_text(9)}), speedsFromKnots},
+      {join({miles, " ", per_hour}), speeds_from_mph},
+      {join({kilometers, " ", per_hour}), speeds_from_kmh},
+      {join({knots, blank_text(9)}), speeds_from_knots},
   };
   const Unit& chosen = units[unit - 1];
   heading(chosen.name, bright_white);
-  const float entered = read_number({first_input_row, {{1, join({wind_speed, " ="})}}, " ", acceptsWindSpeed});
+  const float entered = read_number({first_input_row, {{1, join({wind_speed, " ="})}}, " ", accepts_wind_speed});
   speed_table(chosen.convert(entered));
 }
 
@@ -417,8 +415,8 @@ void Dialogue::pressure_conversion() {
   const float entered = read_number({first_input_row,
                                      {{1, join({atmospheric_pressure, " ="})}},
                                      " ",
-                                     from_millibars ? acceptsMillibars : acceptsInchesOfMercury});
-  pressure_table(from_millibars ? pressuresFromMillibars(entered) : pressuresFromInches(entered));
+                                     from_millibars ? accepts_millibars : accepts_inches_of_mercury});
+  pressure_table(from_millibars ? pressures_from_millibars(entered) : pressures_from_inches(entered));
 }
 
 void Dialogue::print_row(int foreground, const std::string& row) {
@@ -447,9 +445,9 @@ void Dialogue::temperature_table(const TemperatureSet& temperatures, std::string
   print_row(scheme_.heading,
             laid_out_row({{4, std::string(fahrenheit)}, {17, std::string(celsius)}, {30, std::string(kelvin)}}));
   print_row(scheme_.heading, blank_row);
-  print_row(scheme_.value, laid_out_row({{3, formatReading(temperatures.fahrenheit)},
-                                         {16, formatReading(temperatures.celsius)},
-                                         {29, formatReading(temperatures.kelvin)}}));
+  print_row(scheme_.value, laid_out_row({{3, format_reading(temperatures.fahrenheit)},
+                                         {16, format_reading(temperatures.celsius)},
+                                         {29, format_reading(temperatures.kelvin)}}));
   print_row(scheme_.value, blank_row);
   end_table(bright_white, 3);
 }
@@ -462,9 +460,9 @@ void Dialogue::speed_table(const SpeedSet& speeds) {
             laid_out_row({{2, std::string(miles)}, {16, std::string(kilometers)}, {32, std::string(knots)}}));
   print_row(scheme_.heading, laid_out_row({{1, std::string(per_hour)}, {15, std::string(per_hour)}}));
   print_row(scheme_.heading, blank_row);
-  print_row(scheme_.value, laid_out_row({{1, formatReading(speeds.milesPerHour)},
-                                         {15, formatReading(speeds.kilometersPerHour)},
-                                         {31, formatReading(speeds.knots)}}));
+  print_row(scheme_.value, laid_out_row({{1, format_reading(speeds.miles_per_hour)},
+                                         {15, format_reading(speeds.kilometers_per_hour)},
+                                         {31, format_reading(speeds.knots)}}));
   print_row(scheme_.value, blank_row);
   end_table(light_grey, 4);
 }
@@ -475,8 +473,8 @@ void Dialogue::pressure_table(const PressureSet& pressures) {
   print_row(scheme_.heading, blank_row);
   print_row(scheme_.heading, laid_out_row({{2, std::string(millibars)}, {21, std::string(inches_mercury)}}));
   print_row(scheme_.heading, blank_row);
-  print_row(scheme_.value,
-            laid_out_row({{1, formatReading(pressures.millibars)}, {20, formatReading(pressures.inchesOfMercury)}}));
+  print_row(scheme_.value, laid_out_row({{1, format_reading(pressures.millibars)},
+                                         {20, format_reading(pressures.inches_of_mercury)}}));
   print_row(scheme_.value, blank_row);
   end_table(light_grey, 4);
 }

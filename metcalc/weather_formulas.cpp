@@ -20,82 +20,82 @@ namespace metcalc {
 
 namespace {
 
-constexpr float freezingPointFahrenheit = 32.0F;
-constexpr float fahrenheitScaleSteps = 9.0F;
-constexpr float celsiusScaleSteps = 5.0F;
-constexpr float kelvinOffset = 273.18F;
+constexpr float freezing_point_fahrenheit = 32.0F;
+constexpr float fahrenheit_scale_steps = 9.0F;
+constexpr float celsius_scale_steps = 5.0F;
+constexpr float kelvin_offset = 273.18F;
 // Added to kelvins to give degrees Celsius; the same number as the lowest Celsius input.
-constexpr float kelvinToCelsiusAddend = lowestCelsiusInput;
+constexpr float kelvin_to_celsius_addend = lowest_celsius_input;
 
-constexpr float mphToKmh = 1.609F;
-constexpr float kmhToMph = 0.6215F;
-constexpr float knotsToMph = 1.1507794F;
-constexpr double mphToKnots = 0.86897624;
+constexpr float mph_to_kmh = 1.609F;
+constexpr float kmh_to_mph = 0.6215F;
+constexpr float knots_to_mph = 1.1507794F;
+constexpr double mph_to_knots = 0.86897624;
 
-constexpr double millibarsToInches = 0.029529928;
-constexpr float inchesToMillibars = 33.86395F;
+constexpr double millibars_to_inches = 0.029529928;
+constexpr float inches_to_millibars = 33.86395F;
 
-constexpr float windChillBase = 0.4013F;
-constexpr float windChillLogFactor = 0.6335F;
-constexpr float windChillReferenceAddend = -90.0F;
-constexpr float windChillLowestSpeedMph = 5.0F;
+constexpr float wind_chill_base = 0.4013F;
+constexpr float wind_chill_log_factor = 0.6335F;
+constexpr float wind_chill_reference_addend = -90.0F;
+constexpr float wind_chill_lowest_speed_mph = 5.0F;
 
-constexpr float roundingScale = 100.0F;
-constexpr float roundingHalf = 0.5F;
-constexpr float leadingZeroLimit = 0.1F;
-constexpr std::size_t readingWidth = 10;
+constexpr float rounding_scale = 100.0F;
+constexpr float rounding_half = 0.5F;
+constexpr float leading_zero_limit = 0.1F;
+constexpr std::size_t reading_width = 10;
 
 // A float product of a double factor: widen, multiply in double, round back.
-float multiplyInDouble(float value, double factor) {
+float multiply_in_double(float value, double factor) {
   const double product = static_cast<double>(value) * factor;
   return static_cast<float>(product);
 }
 
-bool isWithin(float value, float lowest, float highest) { return value >= lowest && value <= highest; }
+bool is_within(float value, float lowest, float highest) { return value >= lowest && value <= highest; }
 
 }  // namespace
 
-TemperatureSet temperaturesFromFahrenheit(float fahrenheit) {
-  const float aboveFreezing = fahrenheit - freezingPointFahrenheit;
-  const float ninths = aboveFreezing / fahrenheitScaleSteps;
-  const float celsius = ninths * celsiusScaleSteps;
-  const float kelvin = celsius + kelvinOffset;
+TemperatureSet temperatures_from_fahrenheit(float fahrenheit) {
+  const float above_freezing = fahrenheit - freezing_point_fahrenheit;
+  const float ninths = above_freezing / fahrenheit_scale_steps;
+  const float celsius = ninths * celsius_scale_steps;
+  const float kelvin = celsius + kelvin_offset;
   return {fahrenheit, celsius, kelvin};
 }
 
-TemperatureSet temperaturesFromCelsius(float celsius) {
-  const float scaled = fahrenheitScaleSteps * celsius;
-  const float fifths = scaled / celsiusScaleSteps;
-  const float fahrenheit = fifths + freezingPointFahrenheit;
-  const float kelvin = celsius + kelvinOffset;
+TemperatureSet temperatures_from_celsius(float celsius) {
+  const float scaled = fahrenheit_scale_steps * celsius;
+  const float fifths = scaled / celsius_scale_steps;
+  const float fahrenheit = fifths + freezing_point_fahrenheit;
+  const float kelvin = celsius + kelvin_offset;
   return {fahrenheit, celsius, kelvin};
 }
 
-TemperatureSet temperaturesFromKelvin(float kelvin) {
-  const float celsius = kelvin + kelvinToCelsiusAddend;
-  const float scaled = fahrenheitScaleSteps * celsius;
-  const float fifths = scaled / celsiusScaleSteps;
-  const float fahrenheit = fifths + freezingPointFahrenheit;
+TemperatureSet temperatures_from_kelvin(float kelvin) {
+  const float celsius = kelvin + kelvin_to_celsius_addend;
+  const float scaled = fahrenheit_scale_steps * celsius;
+  const float fifths = scaled / celsius_scale_steps;
+  const float fahrenheit = fifths + freezing_point_fahrenheit;
   return {fahrenheit, celsius, kelvin};
 }
 
 // The 16-term heat-index regression plus 0.5, summed in four groups. Each term is its
 // powers multiplied together first, then the coefficient.
-float heatIndexFahrenheit(float temperatureFahrenheit, float relativeHumidityPercent) {
-  const float t = temperatureFahrenheit;
-  const float rh = relativeHumidityPercent;
+float heat_index_fahrenheit(float temperature_fahrenheit, float relative_humidity_percent) {
+  const float t = temperature_fahrenheit;
+  const float rh = relative_humidity_percent;
   const float t2 = t * t;
   const float t3 = t2 * t;
   const float r2 = rh * rh;
   const float r3 = r2 * rh;
 
   // Group 1: constant and the terms up to the squares.
-  const float tTerm = t * 0.185212F;
-  const float tRh = t * rh;
-  const float tRhTerm = tRh * 0.100254F;
-  float h = tTerm - tRhTerm;
-  const float rhTerm = rh * 5.37941F;
-  h = rhTerm + h;
+  const float t_term = t * 0.185212F;
+  const float t_rh = t * rh;
+  const float t_rh_term = t_rh * 0.100254F;
+  float h = t_term - t_rh_term;
+  const float rh_term = rh * 5.37941F;
+  h = rh_term + h;
   const float t2Term = t2 * 9.41695e-3F;
   h = t2Term + h;
   const float r2Term = r2 * 7.28898e-3F;
@@ -103,9 +103,9 @@ float heatIndexFahrenheit(float temperatureFahrenheit, float relativeHumidityPer
   h = h + 16.923F;
 
   // Group 2.
-  const float tR2 = t * r2;
-  const float tR2Term = tR2 * 8.14971e-4F;
-  float a = h - tR2Term;
+  const float t_r2 = t * r2;
+  const float t_r2_term = t_r2 * 8.14971e-4F;
+  float a = h - t_r2_term;
   const float t2Rh = t2 * rh;
   const float t2RhTerm = t2Rh * 3.45372e-4F;
   a = t2RhTerm + a;
@@ -124,9 +124,9 @@ float heatIndexFahrenheit(float temperatureFahrenheit, float relativeHumidityPer
   const float t3R2 = t3 * r2;
   const float t3R2Term = t3R2 * 2.18429e-8F;
   b = b - t3R2Term;
-  const float tR3 = t * r3;
-  const float tR3Term = tR3 * 1.97483e-7F;
-  b = tR3Term + b;
+  const float t_r3 = t * r3;
+  const float t_r3_term = t_r3 * 1.97483e-7F;
+  b = t_r3_term + b;
   h = b + h;
 
   // Group 4 and the bias.
@@ -141,102 +141,102 @@ float heatIndexFahrenheit(float temperatureFahrenheit, float relativeHumidityPer
 }
 
 // wind chill = t - (t - 90) * (0.4013 - 0.6335 * log10 v), with v at least 5 mph.
-float windChillFahrenheit(float temperatureFahrenheit, float windSpeedMph) {
-  const float t = temperatureFahrenheit;
-  const float v = windSpeedMph < windChillLowestSpeedMph ? windChillLowestSpeedMph : windSpeedMph;
+float wind_chill_fahrenheit(float temperature_fahrenheit, float wind_speed_mph) {
+  const float t = temperature_fahrenheit;
+  const float v = wind_speed_mph < wind_chill_lowest_speed_mph ? wind_chill_lowest_speed_mph : wind_speed_mph;
   // The decimal logarithm as the quotient of two single-precision natural logarithms.
-  const float logSpeed = std::log(v);
-  const float logTen = std::log(10.0F);
-  float w = logSpeed / logTen;
-  w = w * windChillLogFactor;
-  float y = windChillBase - w;
-  const float belowReference = t + windChillReferenceAddend;
-  y = belowReference * y;
+  const float log_speed = std::log(v);
+  const float log_ten = std::log(10.0F);
+  float w = log_speed / log_ten;
+  w = w * wind_chill_log_factor;
+  float y = wind_chill_base - w;
+  const float below_reference = t + wind_chill_reference_addend;
+  y = below_reference * y;
   return t - y;
 }
 
-SpeedSet speedsFromMph(float milesPerHour) {
-  const float kilometersPerHour = milesPerHour * mphToKmh;
-  const float knots = multiplyInDouble(milesPerHour, mphToKnots);
-  return {milesPerHour, kilometersPerHour, knots};
+SpeedSet speeds_from_mph(float miles_per_hour) {
+  const float kilometers_per_hour = miles_per_hour * mph_to_kmh;
+  const float knots = multiply_in_double(miles_per_hour, mph_to_knots);
+  return {miles_per_hour, kilometers_per_hour, knots};
 }
 
-SpeedSet speedsFromKmh(float kilometersPerHour) {
-  const float milesPerHour = kilometersPerHour * kmhToMph;
+SpeedSet speeds_from_kmh(float kilometers_per_hour) {
+  const float miles_per_hour = kilometers_per_hour * kmh_to_mph;
   // Knots come from the mph value already rounded to float.
-  const float knots = multiplyInDouble(milesPerHour, mphToKnots);
-  return {milesPerHour, kilometersPerHour, knots};
+  const float knots = multiply_in_double(miles_per_hour, mph_to_knots);
+  return {miles_per_hour, kilometers_per_hour, knots};
 }
 
-SpeedSet speedsFromKnots(float knots) {
-  const float milesPerHour = knots * knotsToMph;
-  const float kilometersPerHour = milesPerHour * mphToKmh;
-  return {milesPerHour, kilometersPerHour, knots};
+SpeedSet speeds_from_knots(float knots) {
+  const float miles_per_hour = knots * knots_to_mph;
+  const float kilometers_per_hour = miles_per_hour * mph_to_kmh;
+  return {miles_per_hour, kilometers_per_hour, knots};
 }
 
-PressureSet pressuresFromMillibars(float millibars) {
-  return {millibars, multiplyInDouble(millibars, millibarsToInches)};
+PressureSet pressures_from_millibars(float millibars) {
+  return {millibars, multiply_in_double(millibars, millibars_to_inches)};
 }
 
-PressureSet pressuresFromInches(float inchesOfMercury) {
-  const float millibars = inchesOfMercury * inchesToMillibars;
-  return {millibars, inchesOfMercury};
+PressureSet pressures_from_inches(float inches_of_mercury) {
+  const float millibars = inches_of_mercury * inches_to_millibars;
+  return {millibars, inches_of_mercury};
 }
 
-bool acceptsFahrenheit(float fahrenheit) { return fahrenheit >= lowestFahrenheitInput; }
+bool accepts_fahrenheit(float fahrenheit) { return fahrenheit >= lowest_fahrenheit_input; }
 
-bool acceptsCelsius(float celsius) { return celsius >= lowestCelsiusInput; }
+bool accepts_celsius(float celsius) { return celsius >= lowest_celsius_input; }
 
-bool acceptsKelvin(float kelvin) { return kelvin >= lowestKelvinInput; }
+bool accepts_kelvin(float kelvin) { return kelvin >= lowest_kelvin_input; }
 
-bool acceptsHeatIndexTemperature(float fahrenheit) {
-  return isWithin(fahrenheit, lowestHeatIndexTemperatureFahrenheit, highestHeatIndexTemperatureFahrenheit);
+bool accepts_heat_index_temperature(float fahrenheit) {
+  return is_within(fahrenheit, lowest_heat_index_temperature_fahrenheit, highest_heat_index_temperature_fahrenheit);
 }
 
-bool acceptsHeatIndexHumidity(float relativeHumidityPercent) {
-  return isWithin(relativeHumidityPercent, lowestHeatIndexHumidityPercent, highestHeatIndexHumidityPercent);
+bool accepts_heat_index_humidity(float relative_humidity_percent) {
+  return is_within(relative_humidity_percent, lowest_heat_index_humidity_percent, highest_heat_index_humidity_percent);
 }
 
-bool acceptsWindChillTemperature(float fahrenheit) {
-  return isWithin(fahrenheit, lowestWindChillTemperatureFahrenheit, highestWindChillTemperatureFahrenheit);
+bool accepts_wind_chill_temperature(float fahrenheit) {
+  return is_within(fahrenheit, lowest_wind_chill_temperature_fahrenheit, highest_wind_chill_temperature_fahrenheit);
 }
 
-bool acceptsWindChillSpeed(float milesPerHour) {
-  return milesPerHour <= highestWindChillSpeedMph && milesPerHour != 0.0F;
+bool accepts_wind_chill_speed(float miles_per_hour) {
+  return miles_per_hour <= highest_wind_chill_speed_mph && miles_per_hour != 0.0F;
 }
 
-bool acceptsWindSpeed(float speed) { return speed >= lowestWindSpeed; }
+bool accepts_wind_speed(float speed) { return speed >= lowest_wind_speed; }
 
-bool acceptsMillibars(float millibars) { return isWithin(millibars, lowestMillibars, highestMillibars); }
+bool accepts_millibars(float millibars) { return is_within(millibars, lowest_millibars, highest_millibars); }
 
-bool acceptsInchesOfMercury(float inchesOfMercury) {
-  return isWithin(inchesOfMercury, lowestInchesOfMercury, highestInchesOfMercury);
+bool accepts_inches_of_mercury(float inches_of_mercury) {
+  return is_within(inches_of_mercury, lowest_inches_of_mercury, highest_inches_of_mercury);
 }
 
-std::string formatReading(float value) {
+std::string format_reading(float value) {
   // Round to hundredths, halves up: floor(x * 100 + 0.5) / 100.
-  const float scaled = value * roundingScale;
-  const float shifted = scaled + roundingHalf;
+  const float scaled = value * rounding_scale;
+  const float shifted = scaled + rounding_half;
   const float whole = std::floor(shifted);
   // A value so large that scaling it overflows has no hundredths to round: it is
   // shown as it is rather than as the overflow.
-  const float rounded = std::isfinite(scaled) ? whole / roundingScale : value;
+  const float rounded = std::isfinite(scaled) ? whole / rounding_scale : value;
 
   std::string text;
-  if (rounded > 0.0F && rounded < leadingZeroLimit) {
+  if (rounded > 0.0F && rounded < leading_zero_limit) {
     // The number text has no zero before the point; write 1.0x and turn " 1" into " 0".
-    const float plusOne = rounded + 1.0F;
-    text = console::number_text(plusOne);
+    const float plus_one = rounded + 1.0F;
+    text = console::number_text(plus_one);
     text.replace(0, 2, " 0");
-  } else if (rounded < 0.0F && rounded > -leadingZeroLimit) {
-    const float minusOne = rounded - 1.0F;
-    text = console::number_text(minusOne);
+  } else if (rounded < 0.0F && rounded > -leading_zero_limit) {
+    const float minus_one = rounded - 1.0F;
+    text = console::number_text(minus_one);
     text.replace(0, 2, "-0");
   } else {
     text = console::number_text(rounded);
   }
-  if (text.size() < readingWidth) {
-    text.append(readingWidth - text.size(), ' ');
+  if (text.size() < reading_width) {
+    text.append(reading_width - text.size(), ' ');
   }
   return text;
 }

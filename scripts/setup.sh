@@ -1,17 +1,25 @@
 #!/usr/bin/env bash
 # Idempotent set-up: installs what a fresh Debian 12 machine lacks, then configures and
 # builds the given CMake preset (default: release). Both user commands call this.
+#
+#   scripts/setup.sh [PRESET] [TARGET...]   the whole build, or only the targets named
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:-release}
+shift || true
+targets=()
+for target in "$@"; do targets+=(--target "$target"); done
 
+# The last line: what CPack needs to make the Debian package (scripts/package.sh) and
+# lintian to check it.
 packages=(
   build-essential cmake pkg-config
-  libsdl2-dev libpng-dev zlib1g-dev libncurses-dev
+  libsdl2-dev libpng-dev libgif-dev zlib1g-dev libncurses-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux
   xvfb xdotool x11-apps tmux
   clang-format
+  file dpkg-dev lintian
 )
 
 missing=()
@@ -28,6 +36,9 @@ fi
 
 cd "$here"
 # Warnings are errors where SEPTET_WERROR=ON says so (CI); elsewhere a newer compiler's
-# new warning must not stop a user's build.
-cmake --preset "$preset" -DSEPTET_WERROR="${SEPTET_WERROR:-OFF}" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+# new warning must not stop a user's build. Unset, the build keeps whatever a developer
+# configured before (off in a new build tree).
+werror=()
+[ -n "${SEPTET_WERROR:-}" ] && werror=(-DSEPTET_WERROR="$SEPTET_WERROR")
+cmake --preset "$preset" "${werror[@]}" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)" "${targets[@]}"

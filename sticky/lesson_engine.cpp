@@ -123,11 +123,10 @@ void Lesson::print_marked(std::string_view text) {
     }
     // The cell just left of the cursor; with the last column just filled, the cursor
     // still stands on that row, after column 40.
-    const console::TextScreen& screen = console_.text_screen();
-    const int column = screen.pending_wrap() ? screen.columns() + 1 : screen.cursor_column();
+    const int column = console_.cursor_past_row_end() ? console_.text_columns() + 1 : console_.cursor_column();
     if (column <= 1) continue;  // no character before it on this row
     const int x = cell * column - 2 * cell;
-    const int y = cell * screen.cursor_row() - cell;
+    const int y = cell * console_.cursor_row() - cell;
     const BlockImage cell_image = console_.get_block(x, y, x + cell - 1, y + cell - 1);
     console_.put_block(x, y, cell_image, PutAction::bitwise_xor);  // clears the cell
     const int shift = character == '~' ? 4 : -4;
@@ -150,15 +149,6 @@ void Lesson::print_marked(std::string_view text) {
 void Lesson::clear_below(int row) {
   console_.line(0, static_cast<float>(cell * row - cell), 319, screen_height - 1,
                 {.colour = 0, .shape = LineShape::filled_box});
-  // The box clears the pixels only; the text cells of those rows would still hold their
-  // characters. Blanks written there draw colour 0 over pixels that are already colour 0,
-  // so the picture stays as the box left it. A full row only leaves its wrap pending (no
-  // scroll, even on row 25), and the locate below settles the cursor.
-  const std::string blank_row(static_cast<std::size_t>(console_.text_screen().columns()), ' ');
-  for (int r = row; r <= console::TextScreen::rows; ++r) {
-    console_.locate(r, 1);
-    console_.print(blank_row);
-  }
   console_.locate(row, 1);
 }
 

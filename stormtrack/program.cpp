@@ -5,10 +5,11 @@
 namespace stormtrack {
 
 const console::Program& program() {
-  // "SAVING . . ." and "READING . . ." stand for 1000 counts: half a second. The menu,
-  // the entry and the files are text screens; the chart is a graphics one.
+  // The notices ("NOTHING TO PLOT", "SAVING . . .", "READING . . .") stand for 1000
+  // counts: 1.2 seconds, long enough to be read. The menu, the entry and the files are
+  // text screens; the chart is a graphics one.
   static const console::Program descriptor{"stormtrack", "Storm tracker: a tropical storm's fixes on a Gulf chart", run,
-                                           2.0, console::GraphicsUse::some_screens};
+                                           1000.0 / 1200.0, console::GraphicsUse::some_screens};
   return descriptor;
 }
 

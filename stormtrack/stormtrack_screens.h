@@ -9,8 +9,9 @@
 
 namespace stormtrack {
 
-// Each step of the clearing animation stands this long (51 steps: about a second).
-inline constexpr int clearing_step_counts = 40;
+// Each step of the clearing animation stands this long: about 20 ms, so the 51 steps
+// take about a second.
+inline constexpr int clearing_step_counts = 17;
 
 // The line editor's value: the longest leading number of the text (0 when there is
 // none), so "12/5" is 12 and "" or "." is 0.

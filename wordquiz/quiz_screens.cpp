@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/colours.h"
 #include "wordquiz/quiz_engine.h"
 
 namespace wordquiz {
@@ -21,12 +22,12 @@ namespace {
 
 using console::Console;
 
-constexpr int normal_foreground = 15;
-constexpr int normal_background = 0;
-constexpr int feedback_foreground = 14;
-constexpr int feedback_border = 14;
-constexpr int banner_foreground = 12;
-constexpr int retake_background = 1;
+constexpr int normal_foreground = console::colours::bright_white;
+constexpr int normal_background = console::colours::black;
+constexpr int feedback_foreground = console::colours::yellow;
+constexpr int feedback_border = console::colours::yellow;
+constexpr int banner_foreground = console::colours::light_red;
+constexpr int retake_background = console::colours::blue;
 
 // The end screen's frame (code page 437 double lines).
 constexpr char frame_horizontal = '\xCD';

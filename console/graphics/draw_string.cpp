@@ -32,36 +32,31 @@ class DrawingStringRun {
         case 'M': move(); break;
         case 'C': {
           const CommandNumber colour = required_number("C needs a colour number");
-          if (colour.value < 0 || colour.value > 255) scanner_.fail_outside("C", colour, "0-255");
-          state_.colour = static_cast<int>(colour.value);
+          state_.colour = scanner_.within("C", colour, 0, 255);
           break;
         }
         case 'S': {
           const CommandNumber scale = required_number("S needs a scale number");
-          if (scale.value < 1 || scale.value > 255) scanner_.fail_outside("S", scale, "1-255");
-          state_.scale = static_cast<int>(scale.value);
+          state_.scale = scanner_.within("S", scale, 1, 255);
           break;
         }
         case 'A': {
           const CommandNumber turns = required_number("A needs a number 0-3");
-          if (turns.value < 0 || turns.value > 3) scanner_.fail_outside("A", turns, "0-3");
-          state_.angle_degrees = static_cast<int>(turns.value) * 90;
+          state_.angle_degrees = scanner_.within("A", turns, 0, 3) * 90;
           break;
         }
         case 'T': {
           if (!scanner_.next_is('A')) scanner_.fail("T must be followed by A");
           const CommandNumber degrees = required_number("TA needs an angle");
-          if (degrees.value < -360 || degrees.value > 360) scanner_.fail_outside("TA", degrees, "-360 to 360");
-          state_.angle_degrees = static_cast<int>(degrees.value);
+          state_.angle_degrees = scanner_.within("TA", degrees, -360, 360);
           break;
         }
         case 'P': {
           const CommandNumber fill = required_number("P needs a fill colour");
           scanner_.expect(',', "P needs fill,border");
           const CommandNumber border = required_number("P needs a border colour");
-          if (fill.value < 0 || fill.value > 255) scanner_.fail_outside("P", fill, "0-255");
-          if (border.value < 0 || border.value > 255) scanner_.fail_outside("P", border, "0-255");
-          painter_.paint_pixels(pen_, static_cast<int>(fill.value), static_cast<int>(border.value));
+          const int fill_colour = scanner_.within("P", fill, 0, 255);
+          painter_.paint_pixels(pen_, fill_colour, scanner_.within("P", border, 0, 255));
           break;
         }
         case 'X': scanner_.fail(substrings_not_supported);

@@ -189,6 +189,13 @@ Painter::Painter(Bitmap& bitmap, ScreenMode mode) : bitmap_(&bitmap), mode_(mode
 
 PixelRectangle Painter::screen_rectangle() const { return {0, 0, bitmap_->width() - 1, bitmap_->height() - 1}; }
 
+void Painter::report_replaced(long long left, long long top, long long right, long long bottom) const {
+  if (replaced_listener_ && left <= right && top <= bottom) {
+    replaced_listener_(PixelRectangle{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right),
+                                      static_cast<int>(bottom)});
+  }
+}
+
 std::uint8_t Painter::pixel_value(int colour) const {
   if (colour < 0 || colour > 255) {
     illegal_function_call("colour " + std::to_string(colour) + " is out of range");
@@ -212,7 +219,10 @@ void Painter::set_viewport(PixelRectangle corners, std::optional<int> fill_colou
       border_colour ? std::optional<std::uint8_t>(pixel_value(*border_colour)) : std::nullopt;
   viewport_ = area;
   relative_coordinates_ = relative_coordinates;
-  if (fill) bitmap_->fill_rectangle(area.left, area.top, area.right, area.bottom, *fill);
+  if (fill) {
+    bitmap_->fill_rectangle(area.left, area.top, area.right, area.bottom, *fill);
+    report_replaced(area.left, area.top, area.right, area.bottom);
+  }
   if (border) {
     const long long left = area.left - 1;
     const long long top = area.top - 1;
@@ -236,6 +246,7 @@ void Painter::reset_viewport() {
 
 void Painter::clear_viewport(int colour) {
   bitmap_->fill_rectangle(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom, pixel_value(colour));
+  report_replaced(viewport_.left, viewport_.top, viewport_.right, viewport_.bottom);
 }
 
 void Painter::set_window(float x0, float y0, float x1, float y1) {
@@ -428,7 +439,10 @@ void Painter::draw_shape(PixelPoint from, PixelPoint to, const LineOptions& opti
       const long long right = std::min<long long>(std::max(from.x, to.x), viewport_.right);
       const long long top = std::max<long long>(std::min(from.y, to.y), viewport_.top);
       const long long bottom = std::min<long long>(std::max(from.y, to.y), viewport_.bottom);
-      if (left <= right && top <= bottom) bitmap_->fill_rectangle(left, top, right, bottom, value);
+      if (left <= right && top <= bottom) {
+        bitmap_->fill_rectangle(left, top, right, bottom, value);
+        report_replaced(left, top, right, bottom);
+      }
       break;
     }
   }
@@ -659,6 +673,10 @@ void Painter::put_block(float x, float y, const BlockImage& block, PutAction act
     case PutAction::bitwise_and: combine_rows([](int source, int screen) { return source & screen; }); break;
     case PutAction::bitwise_or: combine_rows([](int source, int screen) { return source | screen; }); break;
     case PutAction::bitwise_xor: combine_rows([](int source, int screen) { return source ^ screen; }); break;
+  }
+  if (action == PutAction::pset || action == PutAction::preset) {
+    report_replaced(corner.x + first_column, std::max<long long>(corner.y, viewport_.top), corner.x + last_column,
+                    std::min<long long>(corner.y + height - 1, viewport_.bottom));
   }
 }
 

@@ -6,7 +6,9 @@
 //   (y downward), and all coordinates given to the primitives are logical ones;
 // - the last point: where a line continued from the last point starts, kept in device
 //   pixels; lines leave it at their end, circles at their centre;
-// - the mode's pixel depth and default ("top") colour.
+// - the mode's pixel depth and default ("top") colour;
+// - a listener told of every rectangle whose pixels an operation set whole, whatever was
+//   there before (see on_pixels_replaced).
 //
 // Coordinates are single-precision values as programs compute them; a real coordinate
 // goes to the nearest pixel (halves away from zero), one far off or infinite is held
@@ -16,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "console/graphics/bitmap.h"
@@ -113,6 +116,13 @@ class Painter {
   // second plane continues where the first left off).
   void take_coordinates_from(const Painter& other);
 
+  // Called with the device pixels, after clipping, that an operation set to values of
+  // its own whatever they held before: a filled box, a block put with PSET or PRESET, a
+  // viewport fill, a viewport clear. Points, lines, circles, paint and the mixing puts
+  // (AND, OR, XOR) are not reported: what was there still shows through or around them.
+  using ReplacedListener = std::function<void(const PixelRectangle&)>;
+  void on_pixels_replaced(ReplacedListener listener) { replaced_listener_ = std::move(listener); }
+
   // --- points ---
 
   void point_set(float x, float y, std::optional<int> colour = {});    // default: top
@@ -171,6 +181,7 @@ class Painter {
     return x >= viewport_.left && x <= viewport_.right && y >= viewport_.top && y <= viewport_.bottom;
   }
   PixelRectangle screen_rectangle() const;
+  void report_replaced(long long left, long long top, long long right, long long bottom) const;
 
   Bitmap* bitmap_;
   ScreenMode mode_;
@@ -181,6 +192,7 @@ class Painter {
   bool relative_coordinates_ = false;
   std::optional<Window> window_;
   PixelPoint last_point_;
+  ReplacedListener replaced_listener_;
 };
 
 }  // namespace console::graphics

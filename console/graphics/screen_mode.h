@@ -44,6 +44,28 @@ constexpr ModeGeometry mode_geometry(ScreenMode mode) {
 
 constexpr bool is_graphics_mode(ScreenMode mode) { return mode != ScreenMode::text; }
 
+// The text a mode starts with is in its top colour (7 in the text mode), on black.
+constexpr int default_text_colour(ScreenMode mode) { return mode_geometry(mode).top_colour; }
+// Text columns of a graphics mode: 40 in 320x200, 80 in the others.
+constexpr int text_columns(ScreenMode mode) { return mode == ScreenMode::colour_320x200 ? 40 : 80; }
+// Pixel rows of a text cell in a graphics mode: 14 in 640x350, 8 in the others.
+constexpr int cell_height(ScreenMode mode) { return mode == ScreenMode::ega_640x350 ? 14 : 8; }
+
+// The mode a width statement leaves the screen in: the text mode takes 40 or 80 columns;
+// in the two CGA modes the width picks the mode (40 is 320x200, 80 is 640x200); 640x350
+// has only 80. Empty: the width is refused.
+constexpr std::optional<ScreenMode> mode_for_width(ScreenMode mode, int columns) {
+  if (columns != 40 && columns != 80) return std::nullopt;
+  switch (mode) {
+    case ScreenMode::text: return ScreenMode::text;
+    case ScreenMode::colour_320x200:
+    case ScreenMode::mono_640x200: return columns == 40 ? ScreenMode::colour_320x200 : ScreenMode::mono_640x200;
+    case ScreenMode::ega_640x350: break;
+  }
+  if (columns == 80) return ScreenMode::ega_640x350;
+  return std::nullopt;
+}
+
 // Height over width of one pixel's share of a 4:3 picture, (height x 4) / (width x 3):
 // 5/6 in 320x200, 5/12 in 640x200, 0.7292 in 640x350. A circle's y-radius is its
 // x-radius times this, so it comes out round on the screen.

@@ -15,6 +15,7 @@
 #include "console/headless/headless_backend.h"
 #include "console/host/data_location.h"
 #include "console/options.h"
+#include "console/recording.h"
 #include "console/sdl/sdl_backend.h"
 #include "console/terminal/terminal_backend.h"
 
@@ -171,6 +172,19 @@ void write_sound_log(const std::string& path, const std::vector<Tone>& tones) {
   if (!out) throw OutputFailure("cannot write " + path);
 }
 
+// Runs the session, through a back-end that feeds `recording` when the run is recorded;
+// the recording ends with the last program's final picture.
+int run_recorded(Backend& backend, Recording* recording, SessionSettings settings, const Program* menu,
+                 std::span<const Program> programs, const Program& first) {
+  if (!recording) return run_session(backend, settings, menu, programs, first);
+  RecordingBackend recorder(backend, *recording);
+  settings.on_finish = [&, finish = std::move(settings.on_finish)](const Console& console) {
+    recording->finish(&console, backend.now_ms());
+    if (finish) finish(console);
+  };
+  return run_session(recorder, settings, menu, programs, first);
+}
+
 // What the host is doing, for the message when it runs out of memory.
 using Stage = std::string;
 
@@ -214,7 +228,8 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
       script = parse_script(read_keys_file(*options.keys_file), "keys file " + *options.keys_file);
     }
     stage = "checking the output files";
-    for (const auto& file : {options.screen_text_file, options.screenshot_file, options.sound_log_file}) {
+    for (const auto& file :
+         {options.screen_text_file, options.screenshot_file, options.sound_log_file, options.record_file}) {
       if (file) check_writable(*file);
     }
     if (options.snapshots_directory) check_snapshots_directory(*options.snapshots_directory);
@@ -244,6 +259,13 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
   };
 
   int exit_code = 0;
+  std::unique_ptr<Recording> recording;
+  // Made once the back-end is there, so that a window that cannot open leaves no file.
+  const auto start_recording = [&] {
+    if (!options.record_file) return;
+    recording = std::make_unique<Recording>(*options.record_file, shown_width * picture_format.scale,
+                                            shown_height * picture_format.scale);
+  };
   stage = "running " + first->name;
   try {
     if (options.headless) {
@@ -263,7 +285,8 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
           }
         });
       }
-      exit_code = run_session(backend, settings, menu, programs, *first);
+      start_recording();
+      exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
       if (options.sound_log_file) {
         try {
           write_sound_log(*options.sound_log_file, backend.tones());
@@ -277,8 +300,12 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
     } else {
       SdlBackend backend(WindowOptions{options.scale > 0 ? options.scale : 2, options.fullscreen,
                                        first == menu ? std::string("Septet") : "Septet: " + first->name});
-      exit_code = run_session(backend, settings, menu, programs, *first);
+      start_recording();
+      exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
     }
+  } catch (const GifError& error) {
+    std::cerr << command << ": " << error.what() << "\n";
+    return usage_error;
   } catch (const WindowUnavailable& error) {
     std::cerr << command << ": " << error.what() << "\n";
     return usage_error;
@@ -286,6 +313,7 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
     std::cerr << command << ": " << error.what() << "\n";
     return usage_error;
   }
+  if (recording && recording->error() && !output_error) output_error = *recording->error();
   if (output_error) {
     std::cerr << command << ": " << *output_error << "\n";
     return usage_error;

@@ -29,11 +29,11 @@
 // Backspace, Tab, Escape, Ctrl+letter and the extended keys come from key presses.
 // Alt+Enter and F11 toggle desktop fullscreen and never reach the program.
 //
-// Sound: a square wave like the PC speaker. Tones are queued under a mutex; the audio
-// callback plays them back to back. A gap the console scheduled between two tones is
-// measured in the stream's own samples, so music keeps its rhythm whatever the
-// latency. The square is box-filtered per sample (no hard aliasing edges) and its
-// amplitude ramps over a millisecond between sound and silence, so there are no clicks.
+// Sound: a square wave like the PC speaker (console/sound/square_wave.h). Tones are
+// queued under a mutex; the audio callback plays them back to back. A gap the console
+// scheduled between two tones is measured in the stream's own samples, so music keeps
+// its rhythm whatever the latency; the square is box-filtered and ramped, so there are
+// no clicks.
 #include "console/sdl/sdl_backend.h"
 
 #include <SDL.h>
@@ -49,7 +49,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +56,7 @@
 #include <thread>
 
 #include "console/cp437.h"
+#include "console/sound/square_wave.h"
 
 namespace console {
 
@@ -582,33 +582,10 @@ struct SdlBackend::Window {
 
 struct SdlBackend::Speaker {
   static constexpr int sample_rate = 44100;
-  static constexpr float volume = 0.2f;
-  static constexpr double ramp_samples = 44;           // one millisecond
-  static constexpr double highest_audible_hz = 20000;  // higher: silence, as on the speaker
-
-  struct QueuedTone {
-    double frequency_hz = 0;
-    long long duration_samples = 0;
-    long long silence_before_samples = 0;
-    // True: the silence counts from the end of the tone before, on the stream (some of
-    // it may already have passed while the line was idle). False: the line was idle and
-    // the silence counts from when the callback takes the tone up.
-    bool after_previous = false;
-  };
 
   SDL_AudioDeviceID device = 0;
   std::mutex mutex;
-  std::deque<QueuedTone> queue;
-  double last_end_ms = 0;  // end of the last queued tone, on the back-end's clock
-
-  // The callback's state, under the mutex.
-  std::optional<QueuedTone> current;
-  long long silence_left = 0;
-  long long tone_left = 0;
-  long long idle_samples = 0;  // since the end of the last tone
-  double oscillator_hz = 0;
-  double phase = 0;  // in cycles, [0, 1)
-  double gain = 0;   // the ramped amplitude, 0-1
+  SquareWave wave{sample_rate};  // under the mutex: the callback runs on SDL's audio thread
 
   Speaker() {
     // Sound libraries report a missing device on standard error (ALSA does, at
@@ -640,85 +617,22 @@ struct SdlBackend::Speaker {
   Speaker(const Speaker&) = delete;
   Speaker& operator=(const Speaker&) = delete;
 
-  static long long samples_of(double milliseconds) {
-    return std::llround(std::max(0.0, milliseconds) * sample_rate / 1000.0);
-  }
-
   void play(const Tone& tone, double now_ms) {
-    if (device == 0 || tone.duration_ms <= 0) return;
+    if (device == 0) return;
     std::lock_guard<std::mutex> lock(mutex);
-    const bool busy = current.has_value() || !queue.empty();
-    QueuedTone queued;
-    queued.frequency_hz = tone.frequency_hz;
-    queued.duration_samples = samples_of(tone.duration_ms);
-    queued.after_previous = busy;
-    queued.silence_before_samples = samples_of(tone.start_ms - (busy ? last_end_ms : now_ms));
-    if (queued.duration_samples == 0) return;
-    // A tone that should have started before the previous one ended follows it at once.
-    last_end_ms = (busy ? std::max(tone.start_ms, last_end_ms) : tone.start_ms) + tone.duration_ms;
-    queue.push_back(queued);
+    wave.play(tone, now_ms);
   }
 
   void stop() {
     if (device == 0) return;
     std::lock_guard<std::mutex> lock(mutex);
-    queue.clear();
-    current.reset();  // the gain ramps down from here
-    idle_samples = 0;
+    wave.stop();
   }
 
   static void SDLCALL fill(void* user, Uint8* stream, int length) {
     auto* speaker = static_cast<Speaker*>(user);
-    auto* samples = reinterpret_cast<float*>(stream);
-    const int count = length / static_cast<int>(sizeof(float));
     std::lock_guard<std::mutex> lock(speaker->mutex);
-    if (!speaker->current && speaker->queue.empty() && speaker->gain == 0) {
-      std::fill(samples, samples + count, 0.0f);  // an idle line: nothing to compute
-      speaker->idle_samples += count;
-      return;
-    }
-    for (int i = 0; i < count; ++i) samples[i] = speaker->next_sample();
-  }
-
-  // The running integral of a unit square wave (+1 for the first half cycle, -1 for
-  // the second) over one cycle, at phase t in [0, 1).
-  static double square_integral(double t) { return t < 0.5 ? t : 1.0 - t; }
-
-  float next_sample() {
-    if (!current && !queue.empty()) {
-      current = queue.front();
-      queue.pop_front();
-      silence_left = current->after_previous ? std::max(0LL, current->silence_before_samples - idle_samples)
-                                             : current->silence_before_samples;
-      tone_left = current->duration_samples;
-    }
-    double target_gain = 0;
-    if (!current) {
-      ++idle_samples;
-    } else if (silence_left > 0) {
-      --silence_left;
-    } else {
-      const double frequency = current->frequency_hz;
-      if (frequency > 0 && frequency < highest_audible_hz) {
-        if (gain == 0) phase = 0;   // a fresh start begins a cycle
-        oscillator_hz = frequency;  // the phase runs on, so a change of pitch is seamless
-        target_gain = 1;
-      }
-      if (--tone_left <= 0) {
-        current.reset();
-        idle_samples = 0;
-      }
-    }
-    if (gain < target_gain) gain = std::min(target_gain, gain + 1.0 / ramp_samples);
-    if (gain > target_gain) gain = std::max(target_gain, gain - 1.0 / ramp_samples);
-    if (gain == 0) return 0.0f;
-    // The square's average over this sample's interval: no aliasing from hard edges.
-    const double increment = oscillator_hz / sample_rate;
-    double next_phase = phase + increment;
-    next_phase -= std::floor(next_phase);
-    const double average = (square_integral(next_phase) - square_integral(phase)) / increment;
-    phase = next_phase;
-    return static_cast<float>(volume * gain * average);
+    speaker->wave.fill(reinterpret_cast<float*>(stream), length / static_cast<int>(sizeof(float)));
   }
 };
 

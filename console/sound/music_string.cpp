@@ -33,39 +33,36 @@ class MusicStringRun {
         case 'N': {
           const CommandNumber note = scanner_.required_number("N needs a note number");
           const int dots = read_dots();
-          if (note.value < 0 || note.value > 84) scanner_.fail_outside("N", note, "0-84");
-          if (note.value == 0) {
+          const int number = scanner_.within("N", note, 0, 84);
+          if (number == 0) {
             rest(state_.length, dots);
           } else {
-            play(static_cast<int>(note.value), state_.length, dots);
+            play(number, state_.length, dots);
           }
           break;
         }
         case 'O': {
           const CommandNumber octave = scanner_.required_number("O needs an octave number");
-          if (octave.value < 0 || octave.value > 6) scanner_.fail_outside("O", octave, "0-6");
-          state_.octave = static_cast<int>(octave.value);
+          state_.octave = scanner_.within("O", octave, 0, 6);
           break;
         }
         case '<': state_.octave = std::max(0, state_.octave - 1); break;
         case '>': state_.octave = std::min(6, state_.octave + 1); break;
         case 'L': {
           const CommandNumber length = scanner_.required_number("L needs a length");
-          if (length.value < 1 || length.value > 64) scanner_.fail_outside("L", length, "1-64");
-          state_.length = static_cast<int>(length.value);
+          state_.length = scanner_.within("L", length, 1, 64);
           break;
         }
         case 'P': {
           const CommandNumber length = scanner_.required_number("P needs a length");
           const int dots = read_dots();
-          if (length.value < 0 || length.value > 64) scanner_.fail_outside("P", length, "0-64");
-          if (length.value > 0) rest(static_cast<int>(length.value), dots);
+          const int rest_length = scanner_.within("P", length, 0, 64);
+          if (rest_length > 0) rest(rest_length, dots);
           break;
         }
         case 'T': {
           const CommandNumber tempo = scanner_.required_number("T needs a tempo");
-          if (tempo.value < 32 || tempo.value > 255) scanner_.fail_outside("T", tempo, "32-255");
-          state_.tempo = static_cast<int>(tempo.value);
+          state_.tempo = scanner_.within("T", tempo, 32, 255);
           break;
         }
         case 'M': {
@@ -107,9 +104,7 @@ class MusicStringRun {
     }
     int length = state_.length;
     if (const std::optional<CommandNumber> own_length = scanner_.number()) {
-      if (own_length->value < 1 || own_length->value > 64)
-        scanner_.fail_outside(std::string(1, letter), *own_length, "1-64");
-      length = static_cast<int>(own_length->value);
+      length = scanner_.within(std::string(1, letter), *own_length, 1, 64);
     }
     const int dots = read_dots();
     const int note = state_.octave * 12 + semitone + 1;

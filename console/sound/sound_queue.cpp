@@ -31,11 +31,11 @@ double SoundQueue::enqueue(double now_ms, const SoundEntry& entry) {
   return accepted_ms;
 }
 
-double SoundQueue::tone(double now_ms, double frequency_hz, double duration_ticks) {
+std::optional<double> SoundQueue::tone(double now_ms, double frequency_hz, double duration_ticks) {
   const SoundEntry entry = tone_entry(frequency_hz, duration_ticks);
   if (entry.duration_ms == 0.0) {
     clear();
-    return now_ms;
+    return std::nullopt;
   }
   return enqueue(now_ms, entry);
 }
@@ -60,13 +60,6 @@ double SoundQueue::time_with_room(double now_ms) const {
 double SoundQueue::end_time_ms(double now_ms) const {
   if (entries_.empty()) return now_ms;
   return std::max(now_ms, entries_.back().end_ms());
-}
-
-std::optional<ScheduledEntry> SoundQueue::sounding_at(double time_ms) const {
-  for (const ScheduledEntry& scheduled : entries_) {
-    if (scheduled.start_ms <= time_ms && time_ms < scheduled.end_ms()) return scheduled;
-  }
-  return std::nullopt;
 }
 
 void SoundQueue::discard_finished(double now_ms) {

@@ -50,9 +50,9 @@ class SoundQueue {
   // clock should stand at the returned time afterwards.
   double enqueue(double now_ms, const SoundEntry& entry);
 
-  // A tone as the tone command plays it: 0 ticks clears the queue (and returns now_ms),
-  // anything else is queued like enqueue.
-  double tone(double now_ms, double frequency_hz, double duration_ticks);
+  // A tone as the tone command plays it: 0 ticks stops the sound, clearing the queue
+  // (no time: nothing was queued); anything else is queued like enqueue.
+  std::optional<double> tone(double now_ms, double frequency_hz, double duration_ticks);
   double beep(double now_ms) { return enqueue(now_ms, beep_entry()); }
 
   // Stops the sound and drops everything queued.
@@ -64,8 +64,6 @@ class SoundQueue {
   double time_with_room(double now_ms) const;
   // When everything queued has played; now_ms when the queue is idle.
   double end_time_ms(double now_ms) const;
-  // The entry sounding at time_ms, if any.
-  std::optional<ScheduledEntry> sounding_at(double time_ms) const;
 
   // Forgets entries that ended at or before now_ms.
   void discard_finished(double now_ms);

@@ -1,6 +1,6 @@
 // The letter file as the build makes it, the loading of its records (whole, short,
-// empty, missing), and the writer's twelve colour modes, position, step and notes, on
-// the headless console's 320x200 screen.
+// empty, missing, unreadable, huge), and the writer's twelve colour modes, position,
+// step and notes, on the headless console's 320x200 screen.
 #include "blockletters/block_letters.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 
 #include "console/graphics_screen.h"
 #include "console/headless/headless_backend.h"
+#include "support/failing_file_system.h"
 
 namespace blockletters {
 namespace {
@@ -325,6 +326,96 @@ TEST_F(MissingLetterFile, AHugeFileIsReadOnlyWhereItsRecordsAre) {
   }
   // Four records and what the stream reads ahead, not the file.
   EXPECT_LE(large.bytes_read(), 64 * 1024);
+}
+
+// The letter file missing, empty, short, unreadable (refused at the open, or failing at
+// a read) and huge, through the loader and the files layer's seam. A file that cannot
+// be read is a run-time error naming it and why, never blank letters without a word; a
+// file that lacks letters warns in one line and leaves them blank. In every case the
+// file is as it was, nothing is created where the program runs and no file stays open.
+TEST_F(MissingLetterFile, EveryBadLetterFileEndsWithAMessageThatNamesIt) {
+  using septet::testing::FailingFileSystem;
+  using septet::testing::FileFault;
+  using septet::testing::FileStep;
+  using Kind = FileFault::Kind;
+  const auto whole = file_bytes(build_glyphs);
+  const fs::path glyphs = data_ / "GLYPHS.RAN";
+  enum class Content { none, bytes, huge };
+  struct Case {
+    const char* what;
+    Content content;
+    std::size_t size;  // the file holds the first `size` bytes of the build's file
+    FileFault fault;
+    std::string error;    // the run-time error; empty when the loader returns
+    std::string warning;  // what it writes on standard error
+    int last_loaded;      // the last of entries 33-64 loaded, 32 for none
+  };
+  auto short_file = [](int bytes) {
+    return "warning: GLYPHS.RAN is short (" + std::to_string(bytes) +
+           " bytes; records up to 8 need 4096): the letters it lacks are blank\n";
+  };
+  const Case cases[] = {
+      {"missing",
+       Content::none,
+       0,
+       {},
+       "File not found: GLYPHS.RAN (looked in " + working_.string() + ", " + data_.string() + ")",
+       "",
+       32},
+      {"empty", Content::bytes, 0, {}, "", short_file(0), 32},
+      {"short", Content::bytes, 6 * 512 + 100, {}, "", short_file(6 * 512 + 100), 49},
+      {"refused",
+       Content::bytes,
+       whole.size(),
+       {Kind::fails, FileStep::open_input, 1, EACCES},
+       "Cannot open file " + glyphs.string() + ": Permission denied",
+       "",
+       32},
+      {"failing read",
+       Content::bytes,
+       whole.size(),
+       {Kind::fails, FileStep::read, 2},
+       "Cannot read file GLYPHS.RAN: Input/output error",
+       "",
+       32},
+      {"huge", Content::huge, 0, {}, "", "", 64},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(glyphs);
+    const std::vector<std::uint8_t> bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(c.size));
+    if (c.content == Content::bytes) {
+      std::ofstream(glyphs, std::ios::binary)
+          .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    LargeLetterFile large(data_, whole);
+    FailingFileSystem failing(
+        c.fault, c.content == Content::huge ? static_cast<console::FileSystem&>(large) : console::real_file_system());
+    console::HeadlessBackend backend({});
+    console::Console console(
+        backend,
+        console::ConsoleSettings{.working_directory = working_, .data_directories = {data_}, .file_system = &failing});
+    testing::internal::CaptureStderr();
+    try {
+      const LetterBlocks letters = load_letter_blocks(console, 5, 8);
+      EXPECT_EQ(c.error, "") << "no error";
+      std::string loaded;  // entries 33-64, '#' for a loaded one
+      for (int g = 33; g <= 64; ++g) loaded += letters.loaded(g) ? '#' : '.';
+      EXPECT_EQ(loaded, std::string(static_cast<std::size_t>(c.last_loaded - 32), '#') +
+                            std::string(static_cast<std::size_t>(64 - c.last_loaded), '.'));
+    } catch (const console::RuntimeError& error) {
+      EXPECT_EQ(error.what(), c.error);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.warning);
+    EXPECT_EQ(failing.fired(), c.fault.kind != Kind::none);
+    EXPECT_EQ(failing.open_files(), 0u);
+    EXPECT_TRUE(fs::is_empty(working_));
+    if (c.content == Content::bytes) {
+      EXPECT_EQ(file_bytes(glyphs), bytes);
+    } else if (c.content == Content::none) {
+      EXPECT_FALSE(fs::exists(glyphs));
+    }
+  }
 }
 
 // Every mode on a cell whose ground was colour 2 before: the letter's colour-3 pixels

@@ -134,7 +134,7 @@ TEST(CometsLesson, KeysTypedDuringAnAnimationAreThrownAway) {
   // Escape during the dot's move: the next wait throws it away and waits for the space.
   const RunResult result = run("  {pause}\\e ");
   EXPECT_TRUE(result.chained_to.empty());
-  EXPECT_TRUE(result.row(18).starts_with(" The comet falls in toward the sun.")) << result.row(18);
+  EXPECT_EQ(result.row(18), " The comet falls in toward the sun.");
 }
 
 // A console of its own for the pieces.
@@ -229,6 +229,10 @@ TEST(CometsQuiz, ThreeRightAnswersStandBesideRight) {
 TEST(CometsQuiz, AWrongAnswerWipesTheOtherOptionsAndNamesTheRightOne) {
   const RunResult result = run(to_first_quiz + "1", true);
   EXPECT_EQ(result.row(22), "    Number 3 was right.");
+  // In the text as on the screen: only the right option is left.
+  for (const int row : {14, 17, 18, 23, 24}) EXPECT_EQ(result.row(row), "") << row;
+  EXPECT_EQ(result.row(20), "                   3. frozen gases,");
+  EXPECT_EQ(result.row(21), "                      dust, and rocks.");
   const console::Image& picture = result.pictures.back();
   const auto option_lit = [&](int option) {
     const Frame area = option_area(option);
@@ -277,7 +281,7 @@ TEST(CometsQuiz, RightAnswersDecideWhereEachQuizLeads) {
   // The results said so.
   const RunResult none = run(to_first_quiz + answers("444").substr(0, 6));
   EXPECT_EQ(none.row(10), " You got every answer wrong.");
-  EXPECT_TRUE(none.row(12).starts_with(" You get a review.")) << none.row(12);
+  EXPECT_EQ(none.row(12), " You get a review.");
   const RunResult two = run(to_second_quiz + answers("2311").substr(0, 8));
   EXPECT_EQ(two.row(10), " You only got two right.");
 }
@@ -289,8 +293,9 @@ TEST(CometsOrbit, TheClosingAnimationEndsOnlyOnTheSpaceBar) {
   EXPECT_EQ(result.row(2), " WHAT HAPPENS TO OLD COMETS?");
   // While it ran: the text of the closing screen, waiting for the next key each time.
   const RunResult circling = run(to_closing + "x\\e{up}{f1}");
-  EXPECT_TRUE(circling.row(19).starts_with(" Watch the orbit for a while.")) << circling.row(19);
-  EXPECT_TRUE(circling.row(21).starts_with(" Press the space bar to go on.")) << circling.row(21);
+  EXPECT_EQ(circling.row(19), " Watch the orbit for a while.");
+  EXPECT_EQ(circling.row(21), " Press the space bar to go on.");
+  for (const int row : {18, 20, 22, 23, 24}) EXPECT_EQ(circling.row(row), "") << row;
   // It runs at the pace of the music queue: one 1/32 note at tempo 120 a step, so a
   // user who watches it for ten seconds sees about 160 steps.
   const RunResult watched = run(to_closing + "{wait:10000} ");

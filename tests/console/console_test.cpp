@@ -164,11 +164,11 @@ TEST(Picture, TextCellsComposeFromTheFontAndTheirAttribute) {
 }
 
 TEST(Text, SearchAndClock) {
-  EXPECT_EQ(Console::text_search("KEYPAD", "PAD"), 4);
-  EXPECT_EQ(Console::text_search("KEYPAD", "X"), 0);
-  EXPECT_EQ(Console::text_search("KEYPAD", ""), 1);
-  EXPECT_EQ(Console::text_search("ABAB", "AB", 2), 3);
   Harness h("");
+  EXPECT_EQ(h.console.text_search("KEYPAD", "PAD"), 4);
+  EXPECT_EQ(h.console.text_search("KEYPAD", "X"), 0);
+  EXPECT_EQ(h.console.text_search("KEYPAD", ""), 1);
+  EXPECT_EQ(h.console.text_search("ABAB", "AB", 2), 3);
   EXPECT_EQ(h.console.clock_text(), "12:00:00");
   h.console.pause_ms(61000);
   EXPECT_EQ(h.console.clock_text(), "12:01:01");
@@ -195,9 +195,10 @@ TEST(Chain, EndsTheProgram) {
   }
 }
 
-// Setting a mode starts its text in the mode's top colour on background 0, whatever was
-// set before: black on grey set in the text mode must not become black on black.
-TEST(ScreenMode, ResetsTheTextColours) {
+// Setting a mode starts its text in the mode's top colour on background 0 and a black
+// border, whatever was set before: black on grey set in the text mode must not become
+// black on black, nor a blue border left by mode 1's background stay round the text.
+TEST(ScreenMode, ResetsTheTextColoursAndTheBorder) {
   Harness h("");
   struct Case {
     int mode;
@@ -206,11 +207,22 @@ TEST(ScreenMode, ResetsTheTextColours) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
     h.console.screen(0);
-    h.console.colour(0, 7);
+    h.console.colour(0, 7, 4);
     h.console.screen(c.mode);
     EXPECT_EQ(h.console.text_screen().foreground(), c.foreground);
     EXPECT_EQ(h.console.text_screen().background(), 0);
+    EXPECT_EQ(h.console.text_screen().border(), 0);
+    Frame frame;
+    h.console.compose(frame, true);
+    EXPECT_EQ(frame.border, 0u);
   }
+  // Mode 1's background is its border too; the text mode after it is black round.
+  h.console.screen(1);
+  h.console.graphics_colour(1, 0);
+  h.console.screen(0);
+  Frame frame;
+  h.console.compose(frame, true);
+  EXPECT_EQ(frame.border, 0u);
 }
 
 TEST(Pause, CountsAtTheProgramsRate) {
@@ -334,7 +346,10 @@ TEST(ErrorTrap, CatchesErrorsOfEveryOperationWhileOn) {
   h.console.screen(1);
   h.console.draw("U10 Q5");
   h.console.draw("C999");
+  EXPECT_EQ(h.console.text_search("ABC", "B", 0), 0);  // a search from before the start
+  h.console.graphics_colour(1, 300);
   EXPECT_EQ(trapped, (std::vector<ErrorCode>{ErrorCode::file_not_found, ErrorCode::bad_file_number,
+                                             ErrorCode::illegal_function_call, ErrorCode::illegal_function_call,
                                              ErrorCode::illegal_function_call, ErrorCode::illegal_function_call}));
 
   h.console.error_trap_off();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -279,6 +281,61 @@ TEST_F(FilesTest, AReadOnlyFileIsNeitherWrittenNorReplaced) {
   // It can still be read.
   files.open(1, "kept.txt", FileMode::input);
   EXPECT_EQ(files.read_line(1), "old");
+}
+
+// A file system on a full disk: files open, writes go into the buffer, and the flush
+// at the close fails as a full disk does. Every handle it gave out counts its close.
+class FullDiskFileSystem final : public FileSystem {
+ public:
+  std::FILE* open(const fs::path&, const char* mode) override {
+    static const cookie_io_functions_t full_disk{.read = nullptr,
+                                                 .write = [](void*, const char*, std::size_t) -> ssize_t {
+                                                   errno = ENOSPC;
+                                                   return -1;
+                                                 },
+                                                 .seek = nullptr,
+                                                 .close =
+                                                     [](void* cookie) {
+                                                       ++*static_cast<int*>(cookie);
+                                                       return 0;
+                                                     }};
+    return fopencookie(&closed, mode, full_disk);
+  }
+  bool exists(const fs::path&) override { return true; }
+  bool rename(const fs::path&, const fs::path&) override { return true; }
+  bool remove(const fs::path&) override { return true; }
+  int closed = 0;
+};
+
+// close_all() reports the data it could not write; the destructor closes the same files
+// quietly, so a run that ends with an output file open on a full disk ends normally
+// rather than in std::terminate.
+TEST_F(FilesTest, OnAFullDiskCloseAllReportsAndTheDestructorClosesQuietly) {
+  FullDiskFileSystem disk;
+  {
+    Files explicit_close(disk, directory_);
+    explicit_close.open(1, "trk.dat", FileMode::output);
+    explicit_close.open(2, "log.txt", FileMode::append);
+    explicit_close.write_line(1, "data");  // buffered: the failure comes at the close
+    explicit_close.write_line(2, "more");
+    try {
+      explicit_close.close_all();
+      FAIL() << "the lost data was not reported";
+    } catch (const RuntimeError& error) {
+      EXPECT_EQ(error.code(), ErrorCode::device_io_error);
+      EXPECT_NE(std::string(error.what()).find("trk.dat"), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(disk.closed, 2) << "every file is closed even when the first fails";
+  }
+  disk.closed = 0;
+  {
+    Files left_open(disk, directory_);
+    left_open.open(1, "trk.dat", FileMode::output);
+    left_open.open(2, "log.txt", FileMode::output);
+    left_open.write_line(1, "data");
+    left_open.write_line(2, "more");
+  }
+  EXPECT_EQ(disk.closed, 2);
 }
 
 TEST_F(FilesTest, AFullDiskIsReportedAtWriteOrClose) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 
@@ -150,6 +153,115 @@ TEST(GraphicsScreen, DrawingStringsAndBlocksGoThroughTheConsole) {
   EXPECT_EQ(h.console.point(102, 102), 2);
   EXPECT_EQ(h.console.point(100, 100), 3);
   EXPECT_THROW(h.console.put_block(318, 198, block, graphics::PutAction::pset), RuntimeError);
+}
+
+// The screen text follows the pixels: an operation that sets every pixel of a cell
+// replaces its character, one that covers it in part or mixes with what is there keeps
+// it. Every case starts from a screen full of "X"s and names the block of cells (rows,
+// columns) that must come out blank, or none.
+TEST(GraphicsScreen, PixelsThatReplaceAWholeCellReplaceItsCharacter) {
+  using graphics::LineShape;
+  using graphics::PutAction;
+  struct Block {
+    int first_row, first_column, last_row, last_column;
+  };
+  constexpr Block none{0, 0, -1, -1};
+  const auto box = [](float x0, float y0, float x1, float y1) {
+    return [=](Console& c) { c.line(x0, y0, x1, y1, {.colour = 1, .shape = LineShape::filled_box}); };
+  };
+  const auto put = [](float x, float y, int width, int height, PutAction action) {
+    return [=](Console& c) {
+      graphics::BlockImage block(width, height, c.screen_mode() == 1 ? 2 : c.screen_mode() == 9 ? 4 : 1);
+      for (int row = 0; row < height; ++row) block.set_pixel(row % width, row, 1);
+      c.put_block(x, y, block, action);
+    };
+  };
+  struct Case {
+    const char* what;
+    int mode;
+    std::function<void(Console&)> operation;
+    Block forgotten;
+  } cases[] = {
+      {"box on cell edges, 8x8", 1, box(16, 8, 39, 15), {2, 3, 2, 5}},
+      {"box a pixel past the edges", 1, box(15, 7, 40, 16), {2, 3, 2, 5}},
+      {"box a pixel short on the left", 1, box(17, 8, 39, 15), {2, 4, 2, 5}},
+      {"box a pixel short at the bottom", 1, box(16, 8, 39, 14), none},
+      {"corners in any order", 2, box(639, 199, 624, 184), {24, 79, 25, 80}},
+      {"box over 8x14 cells", 9, box(0, 14, 15, 27), {2, 1, 2, 2}},
+      {"box a pixel short of 14 rows", 9, box(0, 14, 15, 26), none},
+      {"whole screen, 80 columns", 9, box(0, 0, 639, 349), {1, 1, 25, 80}},
+      {"put with PSET", 2, put(624, 184, 16, 16, PutAction::pset), {24, 79, 25, 80}},
+      {"put with PRESET", 1, put(0, 0, 12, 8, PutAction::preset), {1, 1, 1, 1}},
+      {"put with XOR", 1, put(0, 0, 16, 16, PutAction::bitwise_xor), none},
+      {"put with OR", 1, put(0, 0, 16, 16, PutAction::bitwise_or), none},
+      {"put with AND", 1, put(0, 0, 16, 16, PutAction::bitwise_and), none},
+      {"viewport fill", 1, [](Console& c) { c.viewport(8, 8, 23, 15, 2); }, {2, 2, 2, 3}},
+      {"viewport without fill", 1, [](Console& c) { c.viewport(8, 8, 23, 15); }, none},
+      {"box clipped to the viewport through a window",
+       1,
+       [box](Console& c) {
+         c.viewport(80, 40, 159, 79);
+         c.window(0, 0, 1, 1);
+         box(-1, -1, 2, 2)(c);
+       },
+       {6, 11, 10, 20}},
+      {"put clipped to the viewport",
+       1,
+       [put](Console& c) {
+         c.viewport(0, 0, 11, 199);
+         put(0, 0, 16, 8, PutAction::pset)(c);
+       },
+       {1, 1, 1, 1}},
+      {"points, lines, circles, paint, outlines", 1,
+       [](Console& c) {
+         for (int y = 0; y < 200; ++y) c.line(0, static_cast<float>(y), 319, static_cast<float>(y), {.colour = 1});
+         c.point_set(4, 4, 2);
+         c.circle(160, 100, 50, {.colour = 2});
+         c.paint(160, 100, 2, 2);
+         c.line(0, 0, 319, 199, {.colour = 2, .shape = LineShape::box});
+         c.draw("BM0,0 C2 R8 D8 L8 U8");
+       },
+       none},
+      {"the screen cleared", 2, [](Console& c) { c.clear(); }, {1, 1, 25, 80}},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.what);
+    Harness h;
+    h.console.screen(test.mode);
+    const int columns = h.console.text_screen().columns();
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+      h.console.locate(row, 1);
+      h.console.print(std::string(static_cast<std::size_t>(columns), 'X'));
+    }
+    test.operation(h.console);
+    const Block& f = test.forgotten;
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+      std::string expected;
+      for (int column = 1; column <= columns; ++column) {
+        const bool inside =
+            row >= f.first_row && row <= f.last_row && column >= f.first_column && column <= f.last_column;
+        expected += inside ? ' ' : 'X';
+      }
+      ASSERT_EQ(h.console.text_screen().row_text(row), expected) << "row " << row;
+    }
+  }
+}
+
+// A character moved out of its cell by XOR puts still reads as printed, and text printed
+// over a filled box reads again.
+TEST(GraphicsScreen, TextMovedByXorOrPrintedOverAFillStillReads) {
+  Harness h;
+  h.console.screen(1);
+  h.console.locate(5, 3);
+  h.console.print("a2");
+  const graphics::BlockImage cell = h.console.get_block(16, 32, 23, 39);
+  h.console.put_block(16, 32, cell, graphics::PutAction::bitwise_xor);
+  h.console.put_block(16, 36, cell, graphics::PutAction::bitwise_xor);
+  EXPECT_EQ(h.console.text_screen().row_text(5).substr(0, 5), "  a2 ");
+  h.console.line(0, 0, 319, 199, {.colour = 2, .shape = graphics::LineShape::filled_box});
+  h.console.locate(5, 3);
+  h.console.print("b");
+  EXPECT_EQ(h.console.text_screen().row_text(5).substr(0, 5), "  b  ");
 }
 
 TEST(Music, ForegroundWaitsUntilTheEndBackgroundOnlyForRoom) {

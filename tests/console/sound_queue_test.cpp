@@ -18,11 +18,11 @@ TEST(SoundQueue, AnIdleQueueStartsAnEntryAtOnceAndPlaysTheRestBackToBack) {
   EXPECT_EQ(queue.enqueue(1010, {0, 50}), 1010);
   EXPECT_EQ(queue.pending_count(1010), 1u);  // the first one is sounding, not waiting
   EXPECT_EQ(queue.end_time_ms(1010), 1150);
-  ASSERT_TRUE(queue.sounding_at(1099).has_value());
-  EXPECT_EQ(queue.sounding_at(1099)->entry, tenth_of_a_second);
-  EXPECT_EQ(queue.sounding_at(1100)->entry, (SoundEntry{0, 50}));
+  ASSERT_EQ(queue.schedule().size(), 2u);
+  EXPECT_EQ(queue.schedule()[1].start_ms, 1100);  // back to back
   EXPECT_EQ(queue.pending_count(1100), 0u);
-  EXPECT_FALSE(queue.sounding_at(1150).has_value());
+  queue.discard_finished(1150);
+  EXPECT_TRUE(queue.schedule().empty());
   // After the music has ended the next entry starts when it is added, not back to back.
   queue.enqueue(2000, tenth_of_a_second);
   EXPECT_EQ(queue.end_time_ms(2000), 2100);
@@ -69,9 +69,9 @@ TEST(SoundQueue, TonesAreInClockTicksAndAZeroToneEmptiesTheQueue) {
   EXPECT_NEAR(tone_entry(37, 1).duration_ms, 54.9254, 1e-4);
   queue.beep(0);
   EXPECT_EQ(queue.schedule().back().entry, (SoundEntry{800, 250}));
-  EXPECT_EQ(queue.tone(500, 32767, 0), 500);
+  EXPECT_EQ(queue.tone(500, 32767, 0), std::nullopt);
   EXPECT_EQ(queue.pending_count(500), 0u);
-  EXPECT_FALSE(queue.sounding_at(500).has_value());
+  EXPECT_TRUE(queue.schedule().empty());
   EXPECT_EQ(queue.end_time_ms(500), 500);
 }
 

@@ -48,11 +48,12 @@ class SeptetCommand : public ::testing::Test {
     fs::remove_all(directory_, ignored);
   }
 
-  // Runs `program` with the arguments (already shell-quoted) in the test's directory.
-  CommandResult run(const std::string& program, const std::string& arguments) {
+  // Runs `program` with the arguments (already shell-quoted) in the test's directory,
+  // after the environment settings (NAME=value, shell-quoted) when there are any.
+  CommandResult run(const std::string& program, const std::string& arguments, const std::string& environment = {}) {
     const fs::path out = directory_ / "stdout", err = directory_ / "stderr";
-    const std::string command = "cd '" + directory_.string() + "' && '" + program + "' " + arguments + " >'" +
-                                out.string() + "' 2>'" + err.string() + "'";
+    const std::string command = "cd '" + directory_.string() + "' && " + environment + " '" + program + "' " +
+                                arguments + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(command.c_str());
     CommandResult result;
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -135,6 +136,34 @@ std::map<std::string, std::string> directory_state(const fs::path& directory) {
   return state;
 }
 
+// sticky without its letter pictures ends at a run-time error: on its own with exit code
+// 1, in the collection with its message until a key and then the menu again.
+TEST_F(SeptetCommand, ARunTimeErrorEndsAProgramAloneButNotTheCollection) {
+  fs::create_directory(path("no-data"));
+  const std::string environment = "SEPTET_DATA_DIR='" + path("no-data").string() + "'";
+  const std::string message = "File not found: GLYPHS.RAN";
+
+  const auto alone = run(SEPTET_STICKY_PROGRAM, "--headless --screen-text alone.txt", environment);
+  EXPECT_EQ(alone.exit_code, 1) << alone.errors;
+  EXPECT_NE(alone.errors.find("sticky: run-time error: " + message), std::string::npos) << alone.errors;
+  EXPECT_TRUE(read_file(path("alone.txt")).starts_with(message));
+
+  // 6 starts sticky from the menu; x leaves its message; Escape leaves the menu.
+  const auto collection = run(SEPTET_MENU_PROGRAM, "--headless --keys '6x\\e' --snapshots snaps", environment);
+  EXPECT_EQ(collection.exit_code, 0) << collection.errors;
+  EXPECT_EQ(collection.output, "chain: sticky\n");
+  EXPECT_NE(collection.errors.find(message), std::string::npos) << collection.errors;
+  const std::string error_screen = read_file(path("snaps") / "0002.txt");
+  EXPECT_TRUE(error_screen.starts_with(message)) << error_screen;
+  EXPECT_NE(error_screen.find("Press a key"), std::string::npos) << error_screen;
+  EXPECT_NE(read_file(path("snaps") / "0003.txt").find("SEPTET"), std::string::npos);
+  EXPECT_FALSE(fs::exists(path("snaps") / "0004.txt"));
+
+  // Started by name from the collection, it comes back to the menu the same way.
+  const auto named = run(SEPTET_MENU_PROGRAM, "sticky --headless --keys 'x\\e'", environment);
+  EXPECT_EQ(named.exit_code, 0) << named.errors;
+}
+
 // Every command line the programs refuse: a one-line message naming the fault, exit code
 // 2, before the program starts (nothing on standard output), and the directory as it
 // was: no output file, snapshot directory or probe left behind, no file changed.
@@ -198,6 +227,7 @@ TEST_F(SeptetCommand, ABadCommandLineIsOneLineAndExitCode2AndLeavesNothingBehind
       {run + "--screen-text read-only.txt", "cannot write read-only.txt: it is read-only"},
       {run + "--screenshot read-only-dir/shot.png", "cannot write read-only-dir/shot.png: its directory is read-only"},
       {run + "--snapshots plain-file", "cannot create plain-file"},
+      {run + "--record /nonexistent/run.gif", "cannot write /nonexistent/run.gif"},
       {run + "--snapshots plain-file/snaps", "cannot create plain-file/snaps"},
       {run + "--snapshots read-only-dir", "cannot write in read-only-dir: it is read-only"},
       {run + "--snapshots read-only-dir/snaps", "cannot create read-only-dir/snaps: the directory"},
@@ -207,8 +237,8 @@ TEST_F(SeptetCommand, ABadCommandLineIsOneLineAndExitCode2AndLeavesNothingBehind
       {run + "--snapshots new/deeper --sound-log /nonexistent/sound.txt", "cannot write /nonexistent/sound.txt"},
   };
   // Every option's value missing (at the end, or an option in its place) or empty.
-  for (const std::string option :
-       {"--keys", "--keys-file", "--screen-text", "--screenshot", "--snapshots", "--sound-log", "--scale"}) {
+  for (const std::string option : {"--keys", "--keys-file", "--screen-text", "--screenshot", "--snapshots",
+                                   "--sound-log", "--record", "--scale"}) {
     cases.push_back({"--headless " + option, option + " needs a value"});
     cases.push_back({"--headless " + option + " --native", option + " needs a value"});
     cases.push_back({"--headless " + option + " ''", option + " needs a value, not an empty one"});
@@ -256,6 +286,24 @@ TEST_F(SeptetCommand, NativePicturesAreTheScreensOwnPixels) {
   for (const auto& entry : fs::directory_iterator(path("snaps"))) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << "a probe file was left: " << entry.path();
   }
+}
+
+// A recording runs on the virtual clock: the same script makes the same file, at the
+// size --scale gives.
+TEST_F(SeptetCommand, ARecordingOfAKeyScriptIsTheSameEveryTime) {
+  for (const char* name : {"a.gif", "b.gif"}) {
+    const auto result = run(SEPTET_KEYPAD_PROGRAM,
+                            std::string("--headless --keys 'x{wait:700}2345\\r{wait:900}' --scale 2 --record ") + name);
+    EXPECT_EQ(result.exit_code, 3) << result.errors;
+  }
+  const std::string first = read_file(path("a.gif"));
+  ASSERT_GT(first.size(), 13u);
+  EXPECT_EQ(first.substr(0, 6), "GIF89a");
+  auto word = [&](std::size_t at) {
+    return static_cast<unsigned char>(first[at]) | static_cast<unsigned char>(first[at + 1]) << 8;
+  };
+  EXPECT_EQ(std::pair(word(6), word(8)), std::pair(1280, 960));
+  EXPECT_EQ(first, read_file(path("b.gif")));
 }
 
 TEST_F(SeptetCommand, HelpAndVersion) {

@@ -288,7 +288,7 @@ TEST(MetcalcTables, TemperatureTables) {
       {"3300\\r", "", {" 80.28", " 26.82", " 300"}},
       {"490\\r50\\r", "        HEAT INDEX TEMPERATURE =", {" 96.05", " 35.58", " 308.76"}},
       {"530\\r10\\r", "  WIND CHILL EFFECTIVE TEMPERATURE =", {" 16.07", "-8.85", " 264.33"}},
-      {"530\\r3\\r", "  WIND CHILL EFFECTIVE TEMPERATURE =", {formatReading(windChillFahrenheit(30, 5)), "", ""}},
+      {"530\\r3\\r", "  WIND CHILL EFFECTIVE TEMPERATURE =", {format_reading(wind_chill_fahrenheit(30, 5)), "", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -395,11 +395,11 @@ TEST(MetcalcTables, HugeEntriesKeepTheTable) {
     int value_row;
     int prompt_row;
   };
-  const TemperatureSet temperatures = temperaturesFromFahrenheit(1e30F);
-  const SpeedSet speeds = speedsFromMph(12345678.0F);
+  const TemperatureSet temperatures = temperatures_from_fahrenheit(1e30F);
+  const SpeedSet speeds = speeds_from_mph(12345678.0F);
   const std::vector<Case> cases = {
       {"11e30\\r", {temperatures.fahrenheit, temperatures.celsius, temperatures.kelvin}, 5, 11},
-      {"6112345678\\r", {speeds.milesPerHour, speeds.kilometersPerHour, speeds.knots}, 5, 12},
+      {"6112345678\\r", {speeds.miles_per_hour, speeds.kilometers_per_hour, speeds.knots}, 5, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
@@ -407,7 +407,7 @@ TEST(MetcalcTables, HugeEntriesKeepTheTable) {
     const std::string row = result.screen.row_text(c.value_row);
     std::size_t position = 0;
     for (float value : c.values) {
-      std::string reading = formatReading(value);
+      std::string reading = format_reading(value);
       reading.erase(reading.find_last_not_of(' ') + 1);
       ASSERT_NE(reading.find('E'), std::string::npos) << reading;
       const std::size_t found = row.find(reading, position);

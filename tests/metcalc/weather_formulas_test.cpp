@@ -16,8 +16,8 @@ std::string padded(std::string text) {
 }
 
 std::vector<float> values(const TemperatureSet& set) { return {set.fahrenheit, set.celsius, set.kelvin}; }
-std::vector<float> values(const SpeedSet& set) { return {set.milesPerHour, set.kilometersPerHour, set.knots}; }
-std::vector<float> values(const PressureSet& set) { return {set.millibars, set.inchesOfMercury}; }
+std::vector<float> values(const SpeedSet& set) { return {set.miles_per_hour, set.kilometers_per_hour, set.knots}; }
+std::vector<float> values(const PressureSet& set) { return {set.millibars, set.inches_of_mercury}; }
 
 struct ReadingCase {
   std::string description;
@@ -28,38 +28,38 @@ struct ReadingCase {
 // Worked examples, each checked as the texts shown on screen.
 TEST(WeatherFormulas, WorkedExamplesGiveTheirReadings) {
   const std::vector<ReadingCase> cases = {
-      {"212 F", values(temperaturesFromFahrenheit(212.0F)), {" 212", " 100", " 373.18"}},
-      {"0 F", values(temperaturesFromFahrenheit(0.0F)), {" 0", "-17.78", " 255.4"}},
-      {"-459.72 F", values(temperaturesFromFahrenheit(-459.72F)), {"-459.72", "-273.18", " 0"}},
-      {"-273.18 C", values(temperaturesFromCelsius(-273.18F)), {"-459.72", "-273.18", " 0"}},
-      {"0 K", values(temperaturesFromKelvin(0.0F)), {"-459.72", "-273.18", " 0"}},
-      {"98.6 F", values(temperaturesFromFahrenheit(98.6F)), {" 98.6", " 37", " 310.18"}},
-      {"300 K", values(temperaturesFromKelvin(300.0F)), {" 80.28", " 26.82", " 300"}},
+      {"212 F", values(temperatures_from_fahrenheit(212.0F)), {" 212", " 100", " 373.18"}},
+      {"0 F", values(temperatures_from_fahrenheit(0.0F)), {" 0", "-17.78", " 255.4"}},
+      {"-459.72 F", values(temperatures_from_fahrenheit(-459.72F)), {"-459.72", "-273.18", " 0"}},
+      {"-273.18 C", values(temperatures_from_celsius(-273.18F)), {"-459.72", "-273.18", " 0"}},
+      {"0 K", values(temperatures_from_kelvin(0.0F)), {"-459.72", "-273.18", " 0"}},
+      {"98.6 F", values(temperatures_from_fahrenheit(98.6F)), {" 98.6", " 37", " 310.18"}},
+      {"300 K", values(temperatures_from_kelvin(300.0F)), {" 80.28", " 26.82", " 300"}},
       {"heat index 90 F 50 %",
-       values(temperaturesFromFahrenheit(heatIndexFahrenheit(90.0F, 50.0F))),
+       values(temperatures_from_fahrenheit(heat_index_fahrenheit(90.0F, 50.0F))),
        {" 96.05", " 35.58", " 308.76"}},
-      {"heat index 100 F 40 %", {heatIndexFahrenheit(100.0F, 40.0F)}, {" 111.13"}},
-      {"heat index 70 F 1 %", {heatIndexFahrenheit(70.0F, 1.0F)}, {" 63.81"}},
+      {"heat index 100 F 40 %", {heat_index_fahrenheit(100.0F, 40.0F)}, {" 111.13"}},
+      {"heat index 70 F 1 %", {heat_index_fahrenheit(70.0F, 1.0F)}, {" 63.81"}},
       {"wind chill 30 F 10 mph",
-       values(temperaturesFromFahrenheit(windChillFahrenheit(30.0F, 10.0F))),
+       values(temperatures_from_fahrenheit(wind_chill_fahrenheit(30.0F, 10.0F))),
        {" 16.07", "-8.85", " 264.33"}},
-      {"wind chill 30 F 20 mph", {windChillFahrenheit(30.0F, 20.0F)}, {" 4.63"}},
-      {"wind chill 30 F 1 mph as 5 mph", {windChillFahrenheit(30.0F, 1.0F)}, {" 27.51"}},
-      {"wind chill 30 F -10 mph as 5 mph", {windChillFahrenheit(30.0F, -10.0F)}, {" 27.51"}},
-      {"60 mph", values(speedsFromMph(60.0F)), {" 60", " 96.54", " 52.14"}},
-      {"100 km/h", values(speedsFromKmh(100.0F)), {" 62.15", " 100", " 54.01"}},
-      {"10 knots", values(speedsFromKnots(10.0F)), {" 11.51", " 18.52", " 10"}},
-      {"0 mph", values(speedsFromMph(0.0F)), {" 0", " 0", " 0"}},
-      {"0 km/h", values(speedsFromKmh(0.0F)), {" 0", " 0", " 0"}},
-      {"0 knots", values(speedsFromKnots(0.0F)), {" 0", " 0", " 0"}},
-      {"1013.25 mb", values(pressuresFromMillibars(1013.25F)), {" 1013.25", " 29.92"}},
-      {"29.92 in", values(pressuresFromInches(29.92F)), {" 1013.21", " 29.92"}},
+      {"wind chill 30 F 20 mph", {wind_chill_fahrenheit(30.0F, 20.0F)}, {" 4.63"}},
+      {"wind chill 30 F 1 mph as 5 mph", {wind_chill_fahrenheit(30.0F, 1.0F)}, {" 27.51"}},
+      {"wind chill 30 F -10 mph as 5 mph", {wind_chill_fahrenheit(30.0F, -10.0F)}, {" 27.51"}},
+      {"60 mph", values(speeds_from_mph(60.0F)), {" 60", " 96.54", " 52.14"}},
+      {"100 km/h", values(speeds_from_kmh(100.0F)), {" 62.15", " 100", " 54.01"}},
+      {"10 knots", values(speeds_from_knots(10.0F)), {" 11.51", " 18.52", " 10"}},
+      {"0 mph", values(speeds_from_mph(0.0F)), {" 0", " 0", " 0"}},
+      {"0 km/h", values(speeds_from_kmh(0.0F)), {" 0", " 0", " 0"}},
+      {"0 knots", values(speeds_from_knots(0.0F)), {" 0", " 0", " 0"}},
+      {"1013.25 mb", values(pressures_from_millibars(1013.25F)), {" 1013.25", " 29.92"}},
+      {"29.92 in", values(pressures_from_inches(29.92F)), {" 1013.21", " 29.92"}},
   };
   for (const ReadingCase& reading : cases) {
     SCOPED_TRACE(reading.description);
     ASSERT_EQ(reading.computed.size(), reading.expected.size());
     for (std::size_t index = 0; index < reading.expected.size(); ++index) {
-      EXPECT_EQ(formatReading(reading.computed[index]), padded(reading.expected[index])) << "value " << index;
+      EXPECT_EQ(format_reading(reading.computed[index]), padded(reading.expected[index])) << "value " << index;
     }
   }
 }
@@ -73,15 +73,15 @@ TEST(WeatherFormulas, ReadingRoundsToHundredthsAndZeroLeadsOnlyBelowOneTenth) {
       {0.1F, " .1"},         {-0.1F, "-.1"},     {0.5F, " .5"},    {-0.5F, "-.5"},
   };
   for (const auto& [value, expected] : cases) {
-    EXPECT_EQ(formatReading(value), padded(expected)) << "value " << value;
+    EXPECT_EQ(format_reading(value), padded(expected)) << "value " << value;
   }
 }
 
 TEST(WeatherFormulas, ReadingLongerThanTheWidthIsNotCut) {
-  EXPECT_EQ(formatReading(12345678.0F), " 1.234568E+07");
+  EXPECT_EQ(format_reading(12345678.0F), " 1.234568E+07");
   // Too large to scale by 100 in single precision: shown as it is, not as the overflow.
-  EXPECT_EQ(formatReading(1e37F), " 1E+37    ");
-  EXPECT_EQ(formatReading(-2.5e38F), "-2.5E+38  ");
+  EXPECT_EQ(format_reading(1e37F), " 1E+37    ");
+  EXPECT_EQ(format_reading(-2.5e38F), "-2.5E+38  ");
 }
 
 struct RangeCase {
@@ -93,39 +93,39 @@ struct RangeCase {
 
 TEST(WeatherFormulas, InputRangesIncludeTheirBounds) {
   const std::vector<RangeCase> cases = {
-      {"fahrenheit", acceptsFahrenheit, -459.72F, true},
-      {"fahrenheit", acceptsFahrenheit, -459.73F, false},
-      {"celsius", acceptsCelsius, -273.18F, true},
-      {"celsius", acceptsCelsius, -273.19F, false},
-      {"kelvin", acceptsKelvin, 0.0F, true},
-      {"kelvin", acceptsKelvin, -0.01F, false},
-      {"heat index temperature", acceptsHeatIndexTemperature, 69.0F, false},
-      {"heat index temperature", acceptsHeatIndexTemperature, 70.0F, true},
-      {"heat index temperature", acceptsHeatIndexTemperature, 140.0F, true},
-      {"heat index temperature", acceptsHeatIndexTemperature, 141.0F, false},
-      {"heat index humidity", acceptsHeatIndexHumidity, 0.0F, false},
-      {"heat index humidity", acceptsHeatIndexHumidity, 1.0F, true},
-      {"heat index humidity", acceptsHeatIndexHumidity, 100.0F, true},
-      {"heat index humidity", acceptsHeatIndexHumidity, 101.0F, false},
-      {"wind chill temperature", acceptsWindChillTemperature, -101.0F, false},
-      {"wind chill temperature", acceptsWindChillTemperature, -100.0F, true},
-      {"wind chill temperature", acceptsWindChillTemperature, 79.0F, true},
-      {"wind chill temperature", acceptsWindChillTemperature, 80.0F, false},
-      {"wind chill speed", acceptsWindChillSpeed, 0.0F, false},
-      {"wind chill speed", acceptsWindChillSpeed, 3.0F, true},
-      {"wind chill speed", acceptsWindChillSpeed, -10.0F, true},
-      {"wind chill speed", acceptsWindChillSpeed, 150.0F, true},
-      {"wind chill speed", acceptsWindChillSpeed, 151.0F, false},
-      {"wind speed", acceptsWindSpeed, 0.0F, true},
-      {"wind speed", acceptsWindSpeed, -0.01F, false},
-      {"millibars", acceptsMillibars, 674.0F, false},
-      {"millibars", acceptsMillibars, 675.0F, true},
-      {"millibars", acceptsMillibars, 1700.0F, true},
-      {"millibars", acceptsMillibars, 1701.0F, false},
-      {"inches", acceptsInchesOfMercury, 19.0F, false},
-      {"inches", acceptsInchesOfMercury, 20.0F, true},
-      {"inches", acceptsInchesOfMercury, 50.0F, true},
-      {"inches", acceptsInchesOfMercury, 51.0F, false},
+      {"fahrenheit", accepts_fahrenheit, -459.72F, true},
+      {"fahrenheit", accepts_fahrenheit, -459.73F, false},
+      {"celsius", accepts_celsius, -273.18F, true},
+      {"celsius", accepts_celsius, -273.19F, false},
+      {"kelvin", accepts_kelvin, 0.0F, true},
+      {"kelvin", accepts_kelvin, -0.01F, false},
+      {"heat index temperature", accepts_heat_index_temperature, 69.0F, false},
+      {"heat index temperature", accepts_heat_index_temperature, 70.0F, true},
+      {"heat index temperature", accepts_heat_index_temperature, 140.0F, true},
+      {"heat index temperature", accepts_heat_index_temperature, 141.0F, false},
+      {"heat index humidity", accepts_heat_index_humidity, 0.0F, false},
+      {"heat index humidity", accepts_heat_index_humidity, 1.0F, true},
+      {"heat index humidity", accepts_heat_index_humidity, 100.0F, true},
+      {"heat index humidity", accepts_heat_index_humidity, 101.0F, false},
+      {"wind chill temperature", accepts_wind_chill_temperature, -101.0F, false},
+      {"wind chill temperature", accepts_wind_chill_temperature, -100.0F, true},
+      {"wind chill temperature", accepts_wind_chill_temperature, 79.0F, true},
+      {"wind chill temperature", accepts_wind_chill_temperature, 80.0F, false},
+      {"wind chill speed", accepts_wind_chill_speed, 0.0F, false},
+      {"wind chill speed", accepts_wind_chill_speed, 3.0F, true},
+      {"wind chill speed", accepts_wind_chill_speed, -10.0F, true},
+      {"wind chill speed", accepts_wind_chill_speed, 150.0F, true},
+      {"wind chill speed", accepts_wind_chill_speed, 151.0F, false},
+      {"wind speed", accepts_wind_speed, 0.0F, true},
+      {"wind speed", accepts_wind_speed, -0.01F, false},
+      {"millibars", accepts_millibars, 674.0F, false},
+      {"millibars", accepts_millibars, 675.0F, true},
+      {"millibars", accepts_millibars, 1700.0F, true},
+      {"millibars", accepts_millibars, 1701.0F, false},
+      {"inches", accepts_inches_of_mercury, 19.0F, false},
+      {"inches", accepts_inches_of_mercury, 20.0F, true},
+      {"inches", accepts_inches_of_mercury, 50.0F, true},
+      {"inches", accepts_inches_of_mercury, 51.0F, false},
   };
   for (const RangeCase& range : cases) {
     EXPECT_EQ(range.accepts(range.value), range.accepted) << range.input << " " << range.value;

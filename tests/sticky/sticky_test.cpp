@@ -341,18 +341,17 @@ TEST_F(Engine, MarkersWithNothingBeforeThemOrAtTheScreensEdgeDrawNothingOutside)
 TEST_F(Engine, ClearBelowTwentyClearsPixelRows152To199AndTheirText) {
   console_.screen(1);
   console_.graphics_colour(8, 1);
+  console_.line(0, 0, 319, 199, {.colour = 3, .shape = console::graphics::LineShape::filled_box});
   for (const int row : {19, 20, 24, 25}) {
     console_.locate(row, 1);
     console_.print(std::string(40, 'A' + static_cast<char>(row - 19)));
   }
-  console_.line(0, 0, 319, 199, {.colour = 3, .shape = console::graphics::LineShape::filled_box});
   const console::Image before = console_.native_picture();
   lesson_.clear_below(20);
   const console::Image after = console_.native_picture();
-  const console::Rgb white = before.at(0, 0);
   const console::Rgb grey = 0x555555;
   for (int y = 0; y < 200; ++y) {
-    for (int x = 0; x < 320; x += 7) ASSERT_EQ(after.at(x, y), y < 152 ? white : grey) << x << "," << y;
+    for (int x = 0; x < 320; x += 7) ASSERT_EQ(after.at(x, y), y < 152 ? before.at(x, y) : grey) << x << "," << y;
   }
   // The cleared rows hold no text any more (nothing scrolled); the row above keeps its own.
   const console::TextScreen& text = console_.text_screen();

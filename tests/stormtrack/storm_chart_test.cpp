@@ -268,7 +268,17 @@ TEST(PlotTrack, ThreeFixesShowTwoMarkersTwoLinesAndTheSymbolOnTheNewest) {
   ASSERT_FALSE(result.pictures.empty());
   const console::Image& plot = result.pictures.back();
   ASSERT_EQ(plot.width, 320);
-  EXPECT_NE(result.snapshots.back().find("Press a key"), std::string::npos);
+  // The screen text reads what the chart shows. Before the plot the place names stand
+  // on it under the prompt; the chart put back over them takes them and the prompt away,
+  // so the plot's screen holds its own prompt alone.
+  ASSERT_GE(result.snapshots.size(), 2u);
+  const std::string& before = result.snapshots[result.snapshots.size() - 2];
+  EXPECT_TRUE(before.starts_with("    Press a key to see the plot.")) << before;
+  EXPECT_NE(before.find("Gulf"), std::string::npos) << before;
+  const std::string blank_row = std::string(40, ' ') + "\n";
+  std::string expected = "           Press a key" + std::string(18, ' ') + "\n";
+  for (int row = 2; row <= 25; ++row) expected += blank_row;
+  EXPECT_EQ(result.snapshots.back(), expected);
 
   const Position oldest = position_of(fixes[0][0], fixes[0][1]);
   const Position middle = position_of(fixes[1][0], fixes[1][1]);
@@ -345,7 +355,8 @@ TEST(PlotTrack, AnEmptyTrackShowsNothingToPlotOnTheMenu) {
   const auto result = septet::testing::run_headless(program(), plot_item);
   ASSERT_FALSE(result.pauses.empty());
   const auto& pause = result.pauses.back();
-  EXPECT_EQ(pause.counts, nothing_to_plot_pause_counts);
+  EXPECT_DOUBLE_EQ(pause.counts, nothing_to_plot_pause_counts);
+  EXPECT_NEAR(pause.duration_ms, 1200, 50);
   EXPECT_EQ(pause.screen.row_text(18).substr(0, 31), "        NOTHING TO PLOT        ");
   EXPECT_EQ(pause.screen.row_text(20).substr(8, 26), "Start with new coordinates");
   // Back on the menu, the pointer on the first item.

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "stormtrack/program.h"
 #include "stormtrack/storm_chart.h"
 #include "stormtrack/track_file.h"
+#include "support/failing_file_system.h"
 #include "support/headless_run.h"
 
 #include <sys/stat.h>
@@ -280,13 +282,29 @@ TEST(Entry, AFullTrackTakesNoMoreFixes) {
   EXPECT_EQ(back.row(4), "         STORM TRACKER");
 }
 
+// The chart's blue background is its border too; the text screens after it are black
+// round, as at the start.
+TEST(Menu, AfterAPlotTheMenuAndTheInformationScreenHaveABlackBorder) {
+  const std::string plotted = add + "25\\r80\\r\\r" + item(5) + "xx";
+  struct Case {
+    std::string keys;
+    int row;
+    const char* text;
+  } cases[] = {{plotted, 4, "         STORM TRACKER"}, {plotted + item(1), 1, "          STORM TRACKER"}};
+  for (const Case& test : cases) {
+    const RunResult result = run(test.keys);
+    EXPECT_EQ(result.row(test.row), test.text) << test.keys;
+    EXPECT_EQ(result.screen.border(), black) << test.keys;
+  }
+}
+
 // --- Starting again ------------------------------------------------------------------
 
 TEST(StartAgain, TheWordSlidesAcrossRowTwentyAndTheTrackIsEmptied) {
   const RunResult result = run(add + "25\\r80\\r\\r" + item(6) + "x" + item(5));
   std::vector<septet::testing::Pause> steps;
   for (const auto& pause : result.pauses) {
-    if (pause.counts == clearing_step_counts) steps.push_back(pause);
+    if (std::abs(pause.counts - clearing_step_counts) < 0.5) steps.push_back(pause);
   }
   ASSERT_EQ(steps.size(), 51u);
   // Each step writes over the start of the row; the rest still shows the item's text.
@@ -357,8 +375,8 @@ TEST_F(TrackFile, SavingWritesTheExampleBytes) {
   EXPECT_EQ(names(), std::vector<std::string>{"trk.dat"});
   EXPECT_EQ(result.row(23), "");
   const auto saving = result.pauses.back();
-  EXPECT_EQ(saving.counts, file_pause_counts);
-  EXPECT_NEAR(saving.duration_ms, 500, 50);
+  EXPECT_DOUBLE_EQ(saving.counts, file_pause_counts);
+  EXPECT_NEAR(saving.duration_ms, 1200, 50);
   EXPECT_EQ(saving.screen.row_text(16).substr(0, 24), "        SAVING . . .    ");
 }
 
@@ -402,7 +420,7 @@ TEST_F(TrackFile, ReadingAMissingFileGivesAnEmptyTrackAndLeavesAnEmptyFile) {
   EXPECT_TRUE(fs::exists(path("trk.dat")));
   EXPECT_EQ(file_bytes("trk.dat"), "");
   const auto reading = result.pauses.back();
-  EXPECT_EQ(reading.counts, file_pause_counts);
+  EXPECT_DOUBLE_EQ(reading.counts, file_pause_counts);
   EXPECT_EQ(reading.screen.row_text(12).substr(0, 24), "        READING . . .   ");
   // An empty file reads as an empty track too.
   EXPECT_EQ(run_here(add + "25\\r80\\r\\r" + item(2) + add).row(21), "NOTHING TO PLOT        Caribbean Sea");
@@ -600,6 +618,92 @@ TEST_F(TrackFile, AFileThatCannotBeReadKeepsTheTrack) {
   EXPECT_EQ(menu.row(23), "Not read: trk.dat: Permission denied");
   EXPECT_EQ(run_here(three_fixes + item(2) + add).row(22), "   LAST = ( 27.5 N, 85 W)");
   EXPECT_EQ(file_bytes("trk.dat"), " 0 \r\n 25  80 \r\n");
+}
+
+// Every step of a save and of a read made to fail in turn through the files layer's
+// seam: the notice names the file and why, the menu comes back, the track in memory is
+// the one it was, the old trk.dat is there byte for byte, no temporary file is left and
+// no file is left open. Where the step can be done without (the open for update that
+// creates a missing file, the close of a file that was only read, a read that gives
+// part of what was asked) the read goes on and the file's track comes in. A run without
+// a fault counts each path's steps, and the table must cover every one of them.
+TEST_F(TrackFile, EveryFailingStepOfASaveOrAReadKeepsTheTrackAndTheOldFile) {
+  using septet::testing::FailingFileSystem;
+  using septet::testing::FileFault;
+  using septet::testing::FileStep;
+  using Kind = FileFault::Kind;
+  const std::string old_file = " 1 \r\n 25  80 \r\n 26  82 \r\n";
+  const std::string save = three_fixes + item(4), read = three_fixes + item(2);
+  const std::string in_memory = "   LAST = ( 27.5 N, 85 W)", from_file = "   LAST = ( 26 N, 82 W)";
+  const std::string not_saved = "Track kept; trk.dat left as it was.", unchanged = "The track in memory is unchanged.";
+  struct Case {
+    const std::string& keys;
+    FileFault fault;
+    std::string notice;  // rows 23 and 25 of the menu afterwards
+    const std::string& second_line;
+    const std::string& last_fix;  // the entry screen's last fix afterwards
+  };
+  const std::string none;
+  const Case cases[] = {
+      {save, {Kind::fails, FileStep::open_output}, "Not saved: Input/output error", not_saved, in_memory},
+      {save, {Kind::fails, FileStep::write}, "Not saved: Input/output error", not_saved, in_memory},
+      {save, {Kind::fails, FileStep::flush}, "Not saved: Input/output error", not_saved, in_memory},
+      {save, {Kind::fails, FileStep::close}, "Not saved: Input/output error", not_saved, in_memory},
+      {save, {Kind::fails, FileStep::rename}, "Not saved: trk.dat: Input/output error", not_saved, in_memory},
+      // The read opens trk.dat for update (creating it when it is missing) and closes it,
+      // then opens it for input, reads it and closes it.
+      {read, {Kind::fails, FileStep::open_input, 1}, "", none, from_file},  // opened read-only instead
+      {read, {Kind::fails, FileStep::flush, 1}, "Not read: trk.dat: Input/output error", unchanged, in_memory},
+      {read, {Kind::fails, FileStep::close, 1}, "Not read: trk.dat: Input/output error", unchanged, in_memory},
+      {read, {Kind::fails, FileStep::open_input, 2}, "Not read: trk.dat: Input/output error", unchanged, in_memory},
+      {read, {Kind::fails, FileStep::read}, "Not read: trk.dat: Input/output error", unchanged, in_memory},
+      {read, {Kind::read_part, FileStep::read}, "", none, from_file},
+      {read, {Kind::read_end, FileStep::read}, "Not read: Input past end of file trk.dat", unchanged, in_memory},
+      {read, {Kind::fails, FileStep::close, 2}, "", none, from_file},
+  };
+
+  auto covered = [&](const std::string& keys, Kind kind, FileStep step, int nth) {
+    return std::any_of(std::begin(cases), std::end(cases), [&](const Case& test) {
+      return &test.keys == &keys && test.fault.kind == kind && test.fault.step == step && test.fault.nth == nth;
+    });
+  };
+  for (const std::string* keys : {&save, &read}) {
+    write_file("trk.dat", old_file);
+    FailingFileSystem counting;
+    settings_.file_system = &counting;
+    run_here(*keys);
+    for (FileStep step : septet::testing::all_file_steps) {
+      for (int nth = 1; nth <= counting.count(step); ++nth) {
+        const std::vector<Kind> kinds = step == FileStep::read
+                                            ? std::vector{Kind::fails, Kind::read_part, Kind::read_end}
+                                            : std::vector{Kind::fails};
+        for (Kind kind : kinds) {
+          EXPECT_TRUE(covered(*keys, kind, step, nth))
+              << (keys == &save ? "save: " : "read: ") << step_name(step) << " " << nth << " has no case";
+        }
+      }
+    }
+  }
+
+  for (const Case& test : cases) {
+    SCOPED_TRACE((&test.keys == &save ? "save, " : "read, ") + std::string(step_name(test.fault.step)) + " " +
+                 std::to_string(test.fault.nth) + " kind " + std::to_string(static_cast<int>(test.fault.kind)));
+    write_file("trk.dat", old_file);
+    FailingFileSystem failing(test.fault);
+    settings_.file_system = &failing;
+    const RunResult menu = run_here(test.keys);
+    EXPECT_TRUE(failing.fired());
+    EXPECT_EQ(failing.open_files(), 0u);
+    EXPECT_EQ(menu.row(23), test.notice);
+    EXPECT_EQ(menu.row(25), test.second_line);
+    EXPECT_EQ(pointer_row(menu.snapshots.back()), 10);
+    EXPECT_EQ(file_bytes("trk.dat"), old_file);
+    EXPECT_EQ(names(), std::vector<std::string>{"trk.dat"});
+
+    FailingFileSystem again(test.fault);
+    settings_.file_system = &again;
+    EXPECT_EQ(run_here(test.keys + add).row(22), test.last_fix);
+  }
 }
 
 }  // namespace

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "console/image.h"
+#include "gif_reading.h"
 
 #ifndef SEPTET_KEYPAD_PROGRAM
 #define SEPTET_KEYPAD_PROGRAM ""
@@ -326,12 +327,13 @@ class WindowTest : public ::testing::Test {
     display_environment_ = {"DISPLAY=:" + number.substr(0, number.find('\n'))};
   }
 
-  void start_program(const std::string& window_name = "keypad") {
+  void start_program(const std::string& window_name = "keypad", std::vector<std::string> arguments = {}) {
     std::vector<std::string> environment = display_environment_;
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
     environment.push_back(leak_suppressions(directory_));
-    program_process_ = std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
+    arguments.insert(arguments.begin(), {program_, "--scale", "1"});
+    program_process_ = std::make_unique<Child>(arguments, environment);
     ASSERT_TRUE(program_process_->started());
     const CommandResult search =
         run_command({"xdotool", "search", "--sync", "--name", window_name}, display_environment_);
@@ -465,6 +467,43 @@ TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
   EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
 }
 
+// A window run recorded: the GIF holds, in order, the pictures the window showed.
+TEST_F(WindowTest, ARecordingOfAWindowRunHoldsThePicturesItShowed) {
+  const std::filesystem::path gif = directory_ / "run.gif";
+  ASSERT_NO_FATAL_FAILURE(start_program("keypad", {"--record", gif.string()}));
+  struct Step {
+    std::vector<std::string> typing;
+    std::string keys;
+  };
+  const std::vector<Step> steps = {{{}, ""}, {{"type", "x"}, "x"}, {{"key", "Return"}, "\\r"}};
+  std::vector<console::Image> shown;
+  std::string keys;
+  for (const Step& step : steps) {
+    if (!step.typing.empty()) {
+      ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+      ASSERT_NO_FATAL_FAILURE(xdotool(step.typing));
+    }
+    keys += step.keys;
+    shown.push_back(headless_screenshot(keys));
+    expect_window_shows(shown.back(), keys);
+    if (HasFailure()) return;
+  }
+  ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+  ASSERT_NO_FATAL_FAILURE(xdotool({"type", "n"}));
+  ASSERT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
+
+  const septet::testing::GifFile recording = septet::testing::read_gif(gif);
+  ASSERT_TRUE(recording.read) << recording.error;
+  EXPECT_EQ(recording.width, console::shown_width);
+  EXPECT_EQ(recording.height, console::shown_height);
+  // The title, the number prompt and the end question, each seen in some frame, in order.
+  std::size_t frame = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    while (frame < recording.frames.size() && recording.frames[frame].screen.pixels != shown[i].pixels) ++frame;
+    EXPECT_LT(frame, recording.frames.size()) << "picture " << i << " is not in the recording after the one before";
+  }
+}
+
 // A socket that takes connections and never answers: an X display behind a stale SSH
 // forwarding, or a stopped server. Closed with the object.
 class SilentListener {
@@ -534,7 +573,10 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
     std::vector<std::string> environment = no_other_display;
     environment.insert(environment.end(), c.environment.begin(), c.environment.end());
     const auto start = Clock::now();
-    const CommandResult result = run_command({program}, environment, milliseconds(10000), /*with_errors=*/true);
+    // A recording asked for is not begun: no file is left.
+    const std::filesystem::path recording = directory / "run.gif";
+    const CommandResult result =
+        run_command({program, "--record", recording.string()}, environment, milliseconds(10000), /*with_errors=*/true);
     const auto took = std::chrono::duration_cast<milliseconds>(Clock::now() - start);
     ASSERT_TRUE(result.exit_code.has_value()) << c.name << ": still running after 10 s";
     EXPECT_EQ(*result.exit_code, 2) << c.name;
@@ -542,6 +584,7 @@ TEST(NoDisplayTest, AWindowProgramWithoutADisplaySaysSoAtOnceAndExitsWithCode2) 
               "keypad: cannot open a window (" + c.reason + "): run with --headless for a run without one\n")
         << c.name;
     EXPECT_LT(took.count(), 3000) << c.name;
+    EXPECT_FALSE(std::filesystem::exists(recording)) << c.name;
   }
   std::filesystem::remove_all(directory);
 }

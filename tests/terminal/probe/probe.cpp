@@ -4,6 +4,7 @@
 // terminal must survive (a run-time error, a crash).
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "console/console.h"
@@ -92,6 +93,7 @@ void undefined(Console& console) {
 
 }  // namespace
 
+// `terminal_probe NAME OPTIONS...`: the program NAME run on its own, as `keypad` runs.
 int main(int argc, char** argv) {
   static const console::Program programs[] = {
       {"keys", "every key's code", keys},
@@ -102,6 +104,11 @@ int main(int argc, char** argv) {
       {"crash", "a crash", crash},
       {"undefined", "undefined behaviour", undefined},
   };
-  static const console::Program menu{"probe", "the probe's programs", [](Console&) {}};
-  return console::host::run_collection(argc, argv, menu, programs);
+  if (argc >= 2) {
+    for (const console::Program& program : programs) {
+      if (program.name == argv[1]) return console::host::run_program(argc - 1, argv + 1, program);
+    }
+  }
+  std::fprintf(stderr, "terminal_probe: the first argument names one of its programs\n");
+  return 2;
 }
