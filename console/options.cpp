@@ -118,7 +118,8 @@ std::string usage_text(const std::string& program_name, bool takes_program_name,
       "  --native             --screenshot and --snapshots at the screen's own pixels\n"
       "                       (320x200, 640x200 or 640x350), without border or scaling\n"
       "  --mono               a monochrome display instead of a colour one\n"
-      "  --scale N            picture size N x 640x480 (window default 2, files 1)\n"
+      "  --scale N            picture size N x 656x492: the 4:3 area N x 640x480 and its\n"
+      "                       border (files 1; the window: the largest that fits)\n"
       "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
       "  --help, --version\n"
       "Exit codes: 0 normal end, 1 run-time error, 2 bad option or file, 3 key script used up.\n";

@@ -13,7 +13,9 @@
 namespace console {
 
 struct WindowOptions {
-  int scale = 2;  // the window starts at shown_width x shown_height times this
+  // The window starts at shown_width x shown_height times this; 0: the largest scale
+  // that fits the display.
+  int scale = 0;
   bool fullscreen = false;
   std::string title = "Septet";
 };

@@ -176,7 +176,7 @@ std::pair<int, int> png_size(const fs::path& file) {
 TEST_F(SeptetCommand, NativePicturesAreTheScreensOwnPixels) {
   const auto shown = run(SEPTET_KEYPAD_PROGRAM, "--headless --keys x --screenshot shown.png --scale 2");
   EXPECT_EQ(shown.exit_code, 3) << shown.errors;
-  EXPECT_EQ(png_size(path("shown.png")), std::pair(1280, 960));
+  EXPECT_EQ(png_size(path("shown.png")), std::pair(1312, 984));
   const auto native =
       run(SEPTET_KEYPAD_PROGRAM, "--headless --keys x --native --scale 2 --screenshot native.png --snapshots snaps");
   EXPECT_EQ(native.exit_code, 3) << native.errors;

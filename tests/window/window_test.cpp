@@ -303,12 +303,12 @@ class WindowTest : public ::testing::Test {
   }
 
   // Xvfb picks a free display itself and writes its number to the descriptor given.
-  void start_display() {
+  void start_display(const std::string& size = "1024x768") {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     display_process_ =
         std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen",
-                                                         "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                                                         "0", size + "x24", "-nolisten", "tcp", "-noreset"},
                                 std::vector<std::string>{}, -1, pipe_fds[1]);
     close(pipe_fds[1]);
     std::string number;
@@ -326,12 +326,16 @@ class WindowTest : public ::testing::Test {
     display_environment_ = {"DISPLAY=:" + number.substr(0, number.find('\n'))};
   }
 
-  void start_program(const std::string& window_name = "keypad") {
+  // Starts the program in a window, at scale 1 unless `arguments` says otherwise.
+  void start_program(const std::string& window_name = "keypad",
+                     const std::vector<std::string>& arguments = {"--scale", "1"}) {
     std::vector<std::string> environment = display_environment_;
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
     environment.push_back(leak_suppressions(directory_));
-    program_process_ = std::make_unique<Child>(std::vector<std::string>{program_, "--scale", "1"}, environment);
+    std::vector<std::string> command{program_};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    program_process_ = std::make_unique<Child>(command, environment);
     ASSERT_TRUE(program_process_->started());
     const CommandResult search =
         run_command({"xdotool", "search", "--sync", "--name", window_name}, display_environment_);
@@ -339,10 +343,11 @@ class WindowTest : public ::testing::Test {
     window_id_ = search.output.substr(0, search.output.find('\n'));
   }
 
-  void xdotool(std::vector<std::string> arguments) {
+  void xdotool(std::vector<std::string> arguments, std::string* output = nullptr) {
     arguments.insert(arguments.begin(), "xdotool");
     const CommandResult result = run_command(arguments, display_environment_);
     ASSERT_TRUE(result.exit_code == 0) << "xdotool " << arguments[1] << " failed";
+    if (output != nullptr) *output = result.output;
   }
 
   console::Image headless_screenshot(const std::string& keys) {
@@ -460,6 +465,26 @@ TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
   ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
   ASSERT_NO_FATAL_FAILURE(xdotool({"key", "Escape"}));
   EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
+}
+
+// Without --scale the window takes the largest scale that fits the display, with room
+// for a title bar: scale 1 (656x492) on a 768-pixel-high screen, 2 on a 1050-pixel one.
+TEST_F(WindowTest, TheWindowStartsAtTheLargestScaleThatFitsTheDisplay) {
+  const struct {
+    std::string display;
+    std::string geometry;
+  } cases[] = {{"1024x768", "656x492"}, {"1400x1050", "1312x984"}};
+  program_ = SEPTET_MENU_PROGRAM;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    program_process_.reset();
+    display_process_.reset();
+    ASSERT_NO_FATAL_FAILURE(start_display(c.display));
+    ASSERT_NO_FATAL_FAILURE(start_program("Septet", {}));
+    std::string geometry;
+    ASSERT_NO_FATAL_FAILURE(xdotool({"getwindowgeometry", window_id_}, &geometry));
+    EXPECT_NE(geometry.find("Geometry: " + c.geometry + "\n"), std::string::npos) << geometry;
+  }
 }
 
 // A socket that takes connections and never answers: an X display behind a stale SSH
