@@ -212,8 +212,11 @@ class Console final : public FrameSource {
   Files& files() { return files_; }
 
   // --- Program flow ---------------------------------------------------------------
-  // Ends this program and starts the named one; does not return.
+  // Ends this program and starts the named one; does not return. When the picture has
+  // changed since the program last had a key (read, or found by a poll), the back-end
+  // keeps it shown for chain_hold_ms first (Backend::hold_picture).
   [[noreturn]] void chain(std::string_view program);
+  static constexpr double chain_hold_ms = 1000;
   // While a handler is set, every run-time error of a console operation goes to it. A
   // handler normally leaves by throwing (to its end screen); if it returns, the
   // operation is abandoned (an operation that gives a value gives its empty value) and
@@ -258,6 +261,8 @@ class Console final : public FrameSource {
   std::unique_ptr<GraphicsScreen> graphics_;
   // Bumped by drawing, so a back-end redraws pixels that the text screen knows nothing of.
   std::uint64_t picture_generation_ = 0;
+  // The picture's generation when the program last had a key.
+  std::uint64_t generation_at_key_wait_ = 0;
   sound::SoundQueue sound_queue_;
   sound::MusicStringParser music_;
 };
