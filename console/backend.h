@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/image.h"
 #include "console/keyboard.h"
@@ -58,6 +59,10 @@ class Backend {
   // headless back-end needs no frames. Must not throw and must stay cheap: the console
   // calls it after every operation that changed the picture.
   virtual void picture_changed() {}
+
+  // The program about to run, by its name; empty for the collection's menu. The window
+  // names it in its title.
+  virtual void program_started(std::string_view /*name*/) {}
 
   // A chain is about to replace the picture with the next program's: keeps the picture
   // shown for `duration_ms` first, as loading the next program took a moment on the old

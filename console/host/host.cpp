@@ -210,8 +210,7 @@ int run(int argc, char** argv, const Program* menu, std::span<const Program> pro
         }
       }
     } else {
-      SdlBackend backend(WindowOptions{options.scale, options.fullscreen,
-                                       first == menu ? std::string("Septet") : "Septet: " + first->name});
+      SdlBackend backend(WindowOptions{options.scale, options.fullscreen, "Septet"});
       exit_code = run_session(backend, settings, menu, programs, *first);
     }
   } catch (const WindowUnavailable& error) {

@@ -260,6 +260,7 @@ struct SdlBackend::Window {
   // Rows rendered for a surface whose pixels are not 0x00RRGGBB words, before SDL
   // converts them: a band of rows at a time.
   std::vector<Rgb> unconverted;
+  std::string base_title;
   double last_poll_end_ms = -1e9;
 
   std::uint64_t start_counter = 0;
@@ -309,8 +310,9 @@ struct SdlBackend::Window {
     const int scale = options.scale > 0 ? options.scale : fitting_scale();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              shown_width * scale, shown_height * scale, flags);
+    base_title = options.title;
+    window = SDL_CreateWindow(base_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown_width * scale,
+                              shown_height * scale, flags);
     if (window == nullptr) {
       const std::string error = SDL_GetError();
       close();
@@ -784,6 +786,12 @@ std::uint64_t SdlBackend::frames_shown() const { return window_->frames_shown; }
 
 double SdlBackend::frame_interval_ms() const {
   return static_cast<double>(window_->frame_interval_ticks) / window_->counter_ticks_per_ms;
+}
+
+void SdlBackend::program_started(std::string_view name) {
+  Window& window = *window_;
+  const std::string title = name.empty() ? window.base_title : window.base_title + ": " + std::string(name);
+  SDL_SetWindowTitle(window.window, title.c_str());
 }
 
 void SdlBackend::play_tone(const Tone& tone) { speaker_->play(tone, now_ms()); }

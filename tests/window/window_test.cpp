@@ -350,6 +350,13 @@ class WindowTest : public ::testing::Test {
     if (output != nullptr) *output = result.output;
   }
 
+  std::string window_title() {
+    std::string title;
+    xdotool({"getwindowname", window_id_}, &title);
+    while (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
+  }
+
   console::Image headless_screenshot(const std::string& keys) {
     const std::string path = (directory_ / ("headless-" + std::to_string(++screenshots_) + ".png")).string();
     run_command({program_, "--headless", "--keys", keys, "--screenshot", path, "--scale", "1"}, {});
@@ -436,20 +443,21 @@ TEST_F(WindowTest, WindowShowsWhatHeadlessRendersForTheSameKeys) {
 
 // The collection's main path in the window: the menu, a program started from it, and
 // the menu again when the program chains back, each shown exactly as headless shows
-// the same keys.
+// the same keys, with the title of the program that runs.
 TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
   program_ = SEPTET_MENU_PROGRAM;
   ASSERT_NO_FATAL_FAILURE(start_program("Septet"));
   struct Step {
     std::vector<std::string> typing;
     std::string keys;
+    std::string title;
   };
   const std::vector<Step> steps = {
-      {{}, ""},                    // the menu
-      {{"type", "1"}, "1"},        // keypad's title, started from the menu
-      {{"type", "x"}, "x"},        // keypad's number prompt
-      {{"key", "Return"}, "\\r"},  // an empty number: the end question
-      {{"type", "n"}, "n"},        // back in the menu, keypad chosen
+      {{}, "", "Septet"},                            // the menu
+      {{"type", "1"}, "1", "Septet: keypad"},        // keypad's title, started from the menu
+      {{"type", "x"}, "x", "Septet: keypad"},        // keypad's number prompt
+      {{"key", "Return"}, "\\r", "Septet: keypad"},  // an empty number: the end question
+      {{"type", "n"}, "n", "Septet"},                // back in the menu, keypad chosen
   };
   std::string keys;
   for (const Step& step : steps) {
@@ -461,6 +469,7 @@ TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
     const console::Image expected = headless_screenshot(keys);
     expect_window_shows(expected, keys);
     if (HasFailure()) return;
+    EXPECT_EQ(window_title(), step.title) << "after keys \"" << keys << "\"";
   }
   ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
   ASSERT_NO_FATAL_FAILURE(xdotool({"key", "Escape"}));
