@@ -33,9 +33,9 @@ SEPTET_ALSO_FOR_AVX2 void blend_rows(const Rgb* __restrict a, const Rgb* __restr
 }
 
 // A row scaled across: output pixel x from the source pixel first[x] and the one after
-// it, with weights[4x] (one for each byte of the pixel) of the second. `in` has one pixel
-// more than the row, so that the pair of the last one can be read; the pairs are
-// gathered into `pairs` first, one 8-byte load each, then mixed.
+// it (which must be in the row), with weights[4x] (one for each byte of the pixel) of
+// the second. The pairs are gathered into `pairs` first, one 8-byte load each, then
+// mixed.
 SEPTET_ALSO_FOR_AVX2 void scale_row(const Rgb* __restrict in, const int* __restrict first,
                                     const std::uint16_t* __restrict weights, std::uint64_t* __restrict pairs,
                                     Rgb* __restrict out, int pixels) {
@@ -139,6 +139,9 @@ void PictureScaler::lay_out(int source_width, int source_height, int width, int 
     std::fill_n(&column_weights_[x * 4], 4, static_cast<std::uint16_t>(columns[x].weight));
     columns_blend_ = columns_blend_ || columns[x].weight != 0;
   }
+  paired_columns_ = static_cast<int>(
+      std::find_if(columns.begin(), columns.end(), [&](const Tap& tap) { return tap.first >= source_width - 1; }) -
+      columns.begin());
   rows_ = taps(source_height, area_.height, linear);
 }
 
@@ -202,10 +205,11 @@ const Rgb* PictureScaler::scaled_row(const Image& source, int row, int from, int
     gather_row(in, first, into, count);
     return into;
   }
-  padded_.assign(in, in + source.width);
-  padded_.push_back(in[source.width - 1]);
-  pairs_.resize(static_cast<std::size_t>(count));
-  scale_row(padded_.data(), first, &column_weights_[static_cast<std::size_t>(from) * 4], pairs_.data(), into, count);
+  // The columns of the source's last pixel have no pair to read within the row.
+  const int paired = std::clamp(paired_columns_ - from, 0, count);
+  pairs_.resize(static_cast<std::size_t>(paired));
+  scale_row(in, first, &column_weights_[static_cast<std::size_t>(from) * 4], pairs_.data(), into, paired);
+  gather_row(in, first + paired, into + paired, count - paired);
   return into;
 }
 

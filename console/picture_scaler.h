@@ -83,8 +83,9 @@ class PictureScaler {
   std::vector<std::uint16_t> column_weights_;
   bool columns_blend_ = false;
   std::vector<Tap> rows_;
-  // A source row with one pixel more, and the pairs of pixels gathered from it.
-  std::vector<Rgb> padded_;
+  // The columns before the first that shows the source's last column, and a row's
+  // pairs of source pixels, gathered.
+  int paired_columns_ = 0;
   std::vector<std::uint64_t> pairs_;
   // The last two source rows scaled within a render: an output row needs one or two of
   // them, and consecutive output rows mostly the same ones.
