@@ -1,8 +1,11 @@
-// Composing a full frame in each screen mode, and scaling it to the shown 4:3 picture.
+// Composing a full frame in each screen mode, and scaling it to the shown picture: at a
+// whole scale (nearest, as in files) and filtered at a size that is none (the window
+// fullscreen on 1920x1080).
 #include <benchmark/benchmark.h>
 
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
+#include "console/picture_scaler.h"
 
 namespace {
 
@@ -61,5 +64,20 @@ void BM_RenderShownScale2(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderShownScale2);
+
+void BM_RenderSharp1440x1080(benchmark::State& state) {
+  FullScreen screen;
+  console::Frame frame;
+  screen.console.compose(frame, true);
+  console::PictureScaler scaler;
+  scaler.lay_out(frame.active.width, frame.active.height, 1440, 1080, console::Sampling::sharp);
+  console::Image shown;
+  shown.resize(1440, 1080);
+  for (auto _ : state) {
+    scaler.render(frame, console::Rectangle{0, 0, 1440, 1080}, shown.pixels.data(), 1440);
+    benchmark::DoNotOptimize(shown.pixels.data());
+  }
+}
+BENCHMARK(BM_RenderSharp1440x1080)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

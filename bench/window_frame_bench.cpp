@@ -1,12 +1,16 @@
 // The window between waits, on SDL's dummy video driver (no display needed): what
 // picture_changed costs between frames, which a drawing pays after every primitive,
-// and what a frame costs when a drawing has changed a little of a graphics screen.
+// what a frame costs when a drawing has changed a little of a graphics screen, and what
+// a frame costs when the whole picture changed, at a whole scale and at sizes that are
+// none (fullscreen on 1920x1080 among them), where the picture is filtered.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "console/console.h"
+#include "console/headless/headless_backend.h"
 #include "console/sdl/sdl_backend.h"
 
 namespace {
@@ -48,5 +52,68 @@ void BM_FrameAfterALine(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FrameAfterALine)->Unit(benchmark::kMicrosecond);
+
+// Two full text screens that take turns, so that every frame changes everywhere.
+class AlternatingScreens : public console::FrameSource {
+ public:
+  AlternatingScreens() {
+    for (int turn = 0; turn < 2; ++turn) {
+      console::HeadlessBackend backend({});
+      console::Console console(backend);
+      console.width(80);
+      for (int row = 1; row <= 24; ++row) {
+        console.colour((row + turn) % 15 + 1, (row + turn) % 8);
+        console.locate(row, 1);
+        std::string text(79, ' ');
+        for (int column = 0; column < 79; ++column)
+          text[static_cast<std::size_t>(column)] = static_cast<char>(33 + (row * 80 + column + turn) % 90);
+        console.print(text);
+      }
+      console.compose(screens_[turn], true);
+    }
+  }
+  void next() { ++generation_; }
+  void compose(console::Frame& frame, bool /*blink_visible*/) const override { frame = screens_[generation_ % 2]; }
+  std::uint64_t generation() const override { return generation_; }
+  std::string screen_text() const override { return {}; }
+
+ private:
+  console::Frame screens_[2];
+  std::uint64_t generation_ = 1;
+};
+
+// A whole new picture at a window size: compose, the comparison with the last frame,
+// the scaling into the window's picture.
+void BM_WholeFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  console::SdlBackend backend(console::WindowOptions{1, false, "bench"});
+  for (Uint32 id = 1; id < 64; ++id) {
+    SDL_Window* window = SDL_GetWindowFromID(id);
+    if (window != nullptr && std::strcmp(SDL_GetWindowTitle(window), "bench") == 0) {
+      SDL_SetWindowSize(window, static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    }
+  }
+  AlternatingScreens screens;
+  backend.attach(&screens);
+  console::KeyQueue keys;
+  backend.poll_keys(keys);  // the first picture at the new size
+  for (auto _ : state) {
+    screens.next();
+    SDL_Event typed{};
+    typed.type = SDL_TEXTINPUT;
+    typed.text.text[0] = 'k';
+    SDL_PushEvent(&typed);
+    backend.wait_for_key(keys);
+    keys.clear();
+  }
+  state.counters["frames"] = static_cast<double>(backend.frames_shown());
+}
+BENCHMARK(BM_WholeFrame)
+    ->Args({1920, 1080})
+    ->Args({1312, 984})
+    ->Args({1001, 750})
+    ->ArgNames({"width", "height"})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "console/image.h"
 #include "console/keyboard.h"
@@ -66,6 +67,16 @@ class Backend {
   // headless back-end needs no frames. Must not throw and must stay cheap: the console
   // calls it after every operation that changed the picture.
   virtual void picture_changed() {}
+
+  // The program about to run, by its name; empty for the collection's menu. The window
+  // names it in its title.
+  virtual void program_started(std::string_view /*name*/) {}
+
+  // A chain is about to replace the picture with the next program's: keeps the picture
+  // shown for `duration_ms` first, as loading the next program took a moment on the old
+  // machine. Keys typed meanwhile go into `keys`. Not a pause of the program's: the
+  // headless back-end moves its clock on and types no key.
+  virtual void hold_picture(double duration_ms, KeyQueue& keys) { wait_until(now_ms() + duration_ms, keys); }
 
   // Sound: tones are played back to back in the order given; `stop_sound` silences the
   // line and forgets queued tones.

@@ -29,6 +29,7 @@ Console::Console(Backend& backend, ConsoleSettings settings)
   files_.set_data_directories(std::move(settings.data_directories));
   screen_.on_bell([this] { beep(); });
   backend_.attach(this);
+  generation_at_key_wait_ = generation();
 }
 
 Console::~Console() { backend_.attach(nullptr); }
@@ -170,12 +171,16 @@ std::string Console::key_poll() {
     if (keys_.empty()) backend_.poll_keys(keys_);
     beep_for_lost_keys();
     auto key = keys_.pop();
-    return key ? apply_caps_lock(*key, bios_.caps_lock()).text() : std::string{};
+    if (!key) return std::string{};
+    // A poll that finds a key ends a wait for one.
+    generation_at_key_wait_ = generation();
+    return apply_caps_lock(*key, bios_.caps_lock()).text();
   });
 }
 
 void Console::wait_for_keys() {
   while (keys_.empty()) backend_.wait_for_key(keys_);
+  generation_at_key_wait_ = generation();
   beep_for_lost_keys();
 }
 
@@ -468,6 +473,9 @@ void Console::chain(std::string_view program) {
       files_.close_all();
     } catch (const RuntimeError&) {
     }
+    // What the program showed after the user last answered it (a farewell, "loading the
+    // menu") stays a moment before the next program's screen replaces it.
+    if (generation() != generation_at_key_wait_) backend_.hold_picture(chain_hold_ms, keys_);
     throw ChainRequest{std::string(program)};
   });
   // operation() lets the chain through; this line is never reached.

@@ -225,8 +225,11 @@ class Console final : public FrameSource {
   void open_data_file(int number, std::string_view name, int record_length);
 
   // --- Program flow ---------------------------------------------------------------
-  // Ends this program and starts the named one; does not return.
+  // Ends this program and starts the named one; does not return. When the picture has
+  // changed since the program last had a key (read, or found by a poll), the back-end
+  // keeps it shown for chain_hold_ms first (Backend::hold_picture).
   [[noreturn]] void chain(std::string_view program);
+  static constexpr double chain_hold_ms = 1000;
   // While a handler is set, every run-time error of a console operation goes to it. A
   // handler normally leaves by throwing (to its end screen); if it returns, the
   // operation is abandoned (an operation that gives a value gives its empty value) and
@@ -274,6 +277,8 @@ class Console final : public FrameSource {
   // The change counts of the graphics screens set before this one, and one for each mode
   // change, so the picture's generation only grows.
   std::uint64_t retired_picture_generations_ = 0;
+  // The picture's generation when the program last had a key.
+  std::uint64_t generation_at_key_wait_ = 0;
   sound::SoundChannel sound_{backend_, keys_};
 };
 

@@ -1,5 +1,5 @@
-// An RGB picture, and the picture "as shown": the active area scaled to a 4:3 output
-// with nearest-neighbour sampling, inside a border of the border colour.
+// An RGB picture, and the picture "as shown": the active area scaled to a 4:3 area,
+// inside a border of the border colour.
 #pragma once
 
 #include <cstdint>
@@ -35,12 +35,18 @@ struct Frame {
   Rgb border = 0;
 };
 
-// The default size of the shown picture at scale 1.
-inline constexpr int shown_width = 640;
-inline constexpr int shown_height = 480;
+// The shown picture at scale 1: the 4:3 area every screen mode fills, and the border
+// around it (on each side). At scale N both are N times as large.
+inline constexpr int area_width = 640;
+inline constexpr int area_height = 480;
+inline constexpr int border_width = 8;
+inline constexpr int border_height = 6;
+inline constexpr int shown_width = area_width + 2 * border_width;     // 656
+inline constexpr int shown_height = area_height + 2 * border_height;  // 492
 
-// Scales the frame into an output of width x height: the active area fills the middle
-// nine tenths (so a 4:3 output shows it at 4:3), the border the rest.
+// Scales the frame into an output of width x height with nearest-neighbour sampling
+// (PictureScaler, Sampling::nearest): the active area fills the 4:3 area in the middle
+// (shown_area), the border the rest.
 void render_shown(const Frame& frame, Image& out, int width, int height);
 
 // Writes an image as PNG; false (with errno-style message in `error`) on failure.

@@ -256,6 +256,10 @@ void RecordingBackend::wait_until(double until_ms, KeyQueue& keys) {
   record_around([&] { inner_.wait_until(until_ms, keys); });
 }
 
+void RecordingBackend::hold_picture(double duration_ms, KeyQueue& keys) {
+  record_around([&] { inner_.hold_picture(duration_ms, keys); });
+}
+
 void RecordingBackend::picture_changed() {
   inner_.picture_changed();
   if (!source_) return;

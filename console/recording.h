@@ -135,6 +135,8 @@ class RecordingBackend final : public Backend {
   void poll_keys(KeyQueue& keys) override;
   void wait_until(double until_ms, KeyQueue& keys) override;
   void picture_changed() override;
+  void program_started(std::string_view name) override { inner_.program_started(name); }
+  void hold_picture(double duration_ms, KeyQueue& keys) override;
   void play_tone(const Tone& tone) override { inner_.play_tone(tone); }
   void stop_sound() override { inner_.stop_sound(); }
 

@@ -68,6 +68,7 @@ int run_session(Backend& backend, const SessionSettings& settings, const Program
     ConsoleSettings console_settings = settings.console;
     console_settings.counts_per_ms = current->counts_per_ms;
     console_settings.chained_from = chained_from;
+    backend.program_started(current == menu ? std::string_view{} : std::string_view(current->name));
     console = std::make_unique<Console>(backend, console_settings);
     // What ended the program when it failed: shown on its screen, then the menu.
     std::string failure;

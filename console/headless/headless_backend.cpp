@@ -90,6 +90,8 @@ void HeadlessBackend::wait_until(double until_ms, KeyQueue& keys) {
   now_ms_ = end_ms;
 }
 
+void HeadlessBackend::hold_picture(double duration_ms, KeyQueue& /*keys*/) { now_ms_ += std::max(0.0, duration_ms); }
+
 void HeadlessBackend::play_tone(const Tone& tone) {
   if (!keep_tones_) return;
   // Tones are played in order: the ones that ended before now need no more looks.

@@ -13,7 +13,8 @@
 // key queue, where the program may throw it away or a full queue may lose it; a poll
 // loop that pauses between its polls (an animation) leaves such a key to its pauses.
 // When the script is used up, the run ends at the next wait with exit code
-// `script_used_up_exit_code`.
+// `script_used_up_exit_code`. The hold before a chain moves the clock on and nothing
+// else: no key is typed in it, and it is no pause.
 #pragma once
 
 #include <functional>
@@ -52,6 +53,7 @@ class HeadlessBackend final : public Backend {
   void poll_keys(KeyQueue& keys) override;
   void wait_until(double until_ms, KeyQueue& keys) override;
   void picture_changed() override { drawn_since_poll_ = true; }
+  void hold_picture(double duration_ms, KeyQueue& keys) override;
   void play_tone(const Tone& tone) override;
   void stop_sound() override;
 

@@ -298,8 +298,7 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
       TerminalBackend backend;
       exit_code = run_session(backend, settings, menu, programs, *first);
     } else {
-      SdlBackend backend(WindowOptions{options.scale > 0 ? options.scale : 2, options.fullscreen,
-                                       first == menu ? std::string("Septet") : "Septet: " + first->name});
+      SdlBackend backend(WindowOptions{options.scale, options.fullscreen, "Septet"});
       start_recording();
       exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
     }

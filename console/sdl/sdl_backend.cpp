@@ -1,16 +1,22 @@
 // The SDL2 window back-end.
 //
-// Picture: the console composes its frame; render_shown scales it in software into the
-// largest 4:3 rectangle of the window, black bars around it, so the window's pixels are
-// the headless screenshot's pixels at the same size. The picture goes to the window
-// surface (on X11 shared memory with the server, no GPU work; a renderer would cost a
-// software rasterizer pass per frame on machines without a GPU, and a full-window
-// present each time). A redraw happens only when the console's generation
-// changes or the blink phase flips (250 ms each way), and then only the part of the
-// picture whose active pixels changed is redrawn and sent, so a blinking cursor in an
-// idle window costs next to nothing. A program that draws without waiting is shown at
-// most once a display frame (at most 60 a second): picture_changed compares the clock
-// with the time of the next frame and does nothing else until then.
+// Picture: the console composes its frame; a PictureScaler scales it in software into
+// the largest 4:3 rectangle of the window, black bars around it. At a whole scale (the
+// default size, and --scale N) the window's pixels are the headless screenshot's pixels
+// at the same size; at any other size (a resized or fullscreen window) the picture is
+// scaled by the largest whole factor that fits and then filtered linearly to the size,
+// so that every source pixel looks the same size and none is lost. The window starts at
+// the largest scale that fits the display and cannot be made smaller than scale 1.
+// The scaler renders straight into the window surface (on X11 shared memory with the
+// server, no GPU work; a renderer would cost a software rasterizer pass per frame on
+// machines without a GPU, and a full-window present each time); it keeps tables of the
+// picture's columns and rows and two scaled rows, no picture of its own. A redraw
+// happens only when the console's generation changes or the blink phase flips (250 ms
+// each way), and then only the part of the picture whose active pixels changed is
+// redrawn and sent, so a blinking cursor in an idle window costs next to nothing. A
+// program that draws without waiting is shown at most once a display frame (at most 60
+// a second): picture_changed compares the clock with the time of the next frame and
+// does nothing else until then.
 //
 // Time: all waits sleep in SDL_WaitEventTimeout, never longer than the next blink flip;
 // a program's tight key-poll loop is slowed to about one poll a millisecond.
@@ -56,6 +62,7 @@
 #include <thread>
 
 #include "console/cp437.h"
+#include "console/picture_scaler.h"
 #include "console/sound/square_wave.h"
 
 namespace console {
@@ -67,6 +74,10 @@ constexpr int tight_poll_count = 100;        // empty polls in a row before poll
 constexpr double tight_poll_gap_ms = 2;      // polls closer than this are in a tight loop
 constexpr int fastest_frame_rate = 60;       // redraws between waits, at most, a second
 constexpr int slowest_sane_frame_rate = 30;  // a display reporting less is not believed
+// The window's own default size: the largest scale up to this that fits the display,
+// leaving room for a title bar (SDL learns the real one only once the window is shown).
+constexpr int largest_window_scale = 8;
+constexpr int title_bar_allowance = 40;
 // How long an X display may take to answer a connection before it counts as gone.
 constexpr std::chrono::milliseconds display_answer_limit{900};
 
@@ -243,19 +254,13 @@ struct SdlBackend::Window {
   std::uint64_t unblinking_generation = ~std::uint64_t{0};
   Frame frame;        // composed, not yet shown
   Frame shown_frame;  // what the window shows
-  Image picture;      // shown_frame as rendered into the picture rectangle
+  // The picture rectangle in the window, and how shown_frame is scaled into it.
   SDL_Rect picture_area{0, 0, 0, 0};
-  // For each picture pixel, the index of the active pixel it shows (or outside_active
-  // in the border), found by rendering a frame of indexes with render_shown itself; and
-  // the active column and row of each picture column and row. They let a small change
-  // (the cursor, a blinking character) be redrawn alone, pixel for pixel as render_shown
-  // would draw it.
-  static constexpr Rgb outside_active = 0xFFFFFFFFu;
-  std::vector<Rgb> source_index;
-  std::vector<int> source_column;
-  std::vector<int> source_row;
-  int map_active_width = 0;
-  int map_active_height = 0;
+  PictureScaler scaler;
+  // Rows rendered for a surface whose pixels are not 0x00RRGGBB words, before SDL
+  // converts them: a band of rows at a time.
+  std::vector<Rgb> unconverted;
+  std::string base_title;
   double last_poll_end_ms = -1e9;
 
   std::uint64_t start_counter = 0;
@@ -302,17 +307,19 @@ struct SdlBackend::Window {
     if (driver != nullptr && std::strcmp(driver, "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     start_counter = SDL_GetPerformanceCounter();
     counter_ticks_per_ms = static_cast<double>(SDL_GetPerformanceFrequency()) / 1000.0;
-    const int scale = std::max(1, options.scale);
+    const int scale = options.scale > 0 ? options.scale : fitting_scale();
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              shown_width * scale, shown_height * scale, flags);
+    base_title = options.title;
+    window = SDL_CreateWindow(base_title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown_width * scale,
+                              shown_height * scale, flags);
     if (window == nullptr) {
       const std::string error = SDL_GetError();
       close();
       throw window_unavailable(error);
     }
-    SDL_SetWindowMinimumSize(window, shown_width / 4, shown_height / 4);
+    // Smaller, the picture could not show every source column and row.
+    SDL_SetWindowMinimumSize(window, shown_width, shown_height);
     if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);
     for (const Uint32 type : {SDL_MOUSEMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEWHEEL, SDL_FINGERMOTION,
                               SDL_FINGERDOWN, SDL_FINGERUP, SDL_KEYUP}) {
@@ -331,6 +338,19 @@ struct SdlBackend::Window {
     if (window != nullptr) SDL_DestroyWindow(window);
     window = nullptr;
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  }
+
+  // The largest scale whose window, with a title bar, fits the usable area (without the
+  // desktop's panels) of the display a centred window opens on; at least 1.
+  static int fitting_scale() {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+    int scale = 1;
+    while (scale < largest_window_scale && shown_width * (scale + 1) <= usable.w &&
+           shown_height * (scale + 1) + title_bar_allowance <= usable.h) {
+      ++scale;
+    }
+    return scale;
   }
 
   double now_ms() const {
@@ -392,9 +412,18 @@ struct SdlBackend::Window {
 
   void redraw_all(SDL_Surface* surface) {
     if (picture_area.w <= 0 || picture_area.h <= 0) return;
-    render_shown(shown_frame, picture, picture_area.w, picture_area.h);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));  // the bars
-    copy_to_surface(surface, SDL_Rect{0, 0, picture.width, picture.height});
+    // The black bars beside or above and below the picture.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bars[] = {
+        {0, 0, surface->w, picture_area.y},
+        {0, picture_area.y + picture_area.h, surface->w, surface->h - picture_area.y - picture_area.h},
+        {0, picture_area.y, picture_area.x, picture_area.h},
+        {picture_area.x + picture_area.w, picture_area.y, surface->w - picture_area.x - picture_area.w, picture_area.h},
+    };
+    for (const SDL_Rect& bar : bars) {
+      if (bar.w > 0 && bar.h > 0) SDL_FillRect(surface, &bar, black);
+    }
+    draw(surface, Rectangle{0, 0, picture_area.w, picture_area.h});
     SDL_UpdateWindowSurface(window);
     ++frames_shown;
   }
@@ -423,86 +452,43 @@ struct SdlBackend::Window {
     }
     std::swap(frame, shown_frame);
     if (last_y < 0) return false;  // nothing to present
-    ensure_source_map();
-    SDL_Rect changed{picture.width, picture.height, 0, 0};
-    int right = -1;
-    int bottom = -1;
-    for (int x = 0; x < picture.width; ++x) {
-      const int column = source_column[static_cast<std::size_t>(x)];
-      if (column < first_x || column > last_x) continue;
-      changed.x = std::min(changed.x, x);
-      right = x;
-    }
-    for (int y = 0; y < picture.height; ++y) {
-      const int row = source_row[static_cast<std::size_t>(y)];
-      if (row < first_y || row > last_y) continue;
-      changed.y = std::min(changed.y, y);
-      bottom = y;
-    }
-    if (right < 0 || bottom < 0) return true;  // too small to show at this size
-    changed.w = right - changed.x + 1;
-    changed.h = bottom - changed.y + 1;
-    const Rgb* active = shown_frame.active.pixels.data();
-    for (int y = changed.y; y <= bottom; ++y) {
-      const std::size_t row_start = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width);
-      for (int x = changed.x; x <= right; ++x) {
-        const Rgb index = source_index[row_start + static_cast<std::size_t>(x)];
-        picture.pixels[row_start + static_cast<std::size_t>(x)] =
-            index == outside_active ? shown_frame.border : active[index];
-      }
-    }
-    copy_to_surface(surface, changed);
-    SDL_Rect on_window{changed.x + picture_area.x, changed.y + picture_area.y, changed.w, changed.h};
+    lay_out();
+    const Rectangle changed = scaler.output_of(Rectangle{first_x, first_y, last_x - first_x + 1, last_y - first_y + 1});
+    if (changed.empty()) return true;  // too small to show at this size
+    draw(surface, changed);
+    SDL_Rect on_window{changed.x + picture_area.x, changed.y + picture_area.y, changed.width, changed.height};
     SDL_UpdateWindowSurfaceRects(window, &on_window, 1);
     ++frames_shown;
     return true;
   }
 
-  void ensure_source_map() {
-    const Image& active = shown_frame.active;
-    if (static_cast<int>(source_column.size()) == picture.width &&
-        static_cast<int>(source_row.size()) == picture.height && map_active_width == active.width &&
-        map_active_height == active.height) {
-      return;
-    }
-    Frame indexes;
-    indexes.border = outside_active;
-    indexes.active.resize(active.width, active.height);
-    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i) indexes.active.pixels[i] = static_cast<Rgb>(i);
-    Image map;
-    render_shown(indexes, map, picture.width, picture.height);
-    source_index = std::move(map.pixels);
-    // Nearest-neighbour scaling maps columns and rows separately: the middle row and
-    // column of the picture give the mapping of every column and row.
-    source_column.assign(static_cast<std::size_t>(picture.width), -1);
-    source_row.assign(static_cast<std::size_t>(picture.height), -1);
-    const std::size_t width = static_cast<std::size_t>(picture.width);
-    for (int x = 0; x < picture.width; ++x) {
-      const Rgb index =
-          source_index[static_cast<std::size_t>(picture.height / 2) * width + static_cast<std::size_t>(x)];
-      if (index != outside_active)
-        source_column[static_cast<std::size_t>(x)] = static_cast<int>(index % static_cast<Rgb>(active.width));
-    }
-    for (int y = 0; y < picture.height; ++y) {
-      const Rgb index = source_index[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(picture.width / 2)];
-      if (index != outside_active)
-        source_row[static_cast<std::size_t>(y)] = static_cast<int>(index / static_cast<Rgb>(active.width));
-    }
-    map_active_width = active.width;
-    map_active_height = active.height;
+  void lay_out() {
+    scaler.lay_out(shown_frame.active.width, shown_frame.active.height, picture_area.w, picture_area.h,
+                   Sampling::sharp);
   }
 
-  // Copies a rectangle of the picture onto the window surface, converting when the
-  // surface is not 0x00RRGGBB words.
-  void copy_to_surface(SDL_Surface* surface, const SDL_Rect& part) {
+  // Renders a part of the picture (picture coordinates) onto the window surface: straight
+  // into its pixels when they are 0x00RRGGBB words, else through SDL's conversion.
+  void draw(SDL_Surface* surface, const Rectangle& part) {
+    lay_out();
     if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
     auto* target = static_cast<Uint8*>(surface->pixels) +
                    static_cast<std::ptrdiff_t>(part.y + picture_area.y) * surface->pitch +
                    static_cast<std::ptrdiff_t>(part.x + picture_area.x) * surface->format->BytesPerPixel;
-    const Rgb* from = &picture.pixels[static_cast<std::size_t>(part.y) * static_cast<std::size_t>(picture.width) +
-                                      static_cast<std::size_t>(part.x)];
-    SDL_ConvertPixels(part.w, part.h, SDL_PIXELFORMAT_RGB888, from, picture.width * static_cast<int>(sizeof(Rgb)),
-                      surface->format->format, target, surface->pitch);
+    if (surface->format->format == SDL_PIXELFORMAT_RGB888 && surface->pitch % 4 == 0) {
+      scaler.render(shown_frame, part, reinterpret_cast<Rgb*>(target), static_cast<std::size_t>(surface->pitch / 4));
+    } else {
+      constexpr int band_rows = 32;
+      unconverted.resize(static_cast<std::size_t>(part.width) * band_rows);
+      for (int y = 0; y < part.height; y += band_rows) {
+        const int rows = std::min(band_rows, part.height - y);
+        scaler.render(shown_frame, Rectangle{part.x, part.y + y, part.width, rows}, unconverted.data(),
+                      static_cast<std::size_t>(part.width));
+        SDL_ConvertPixels(part.width, rows, SDL_PIXELFORMAT_RGB888, unconverted.data(),
+                          part.width * static_cast<int>(sizeof(Rgb)), surface->format->format,
+                          target + static_cast<std::ptrdiff_t>(y) * surface->pitch, surface->pitch);
+      }
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   }
 
@@ -714,6 +700,12 @@ std::uint64_t SdlBackend::frames_shown() const { return window_->frames_shown; }
 
 double SdlBackend::frame_interval_ms() const {
   return static_cast<double>(window_->frame_interval_ticks) / window_->counter_ticks_per_ms;
+}
+
+void SdlBackend::program_started(std::string_view name) {
+  Window& window = *window_;
+  const std::string title = name.empty() ? window.base_title : window.base_title + ": " + std::string(name);
+  SDL_SetWindowTitle(window.window, title.c_str());
 }
 
 void SdlBackend::play_tone(const Tone& tone) { speaker_->play(tone, now_ms()); }

@@ -13,8 +13,11 @@
 namespace console {
 
 struct WindowOptions {
-  int scale = 2;  // the window starts at shown_width x shown_height times this
+  // The window starts at shown_width x shown_height times this; 0: the largest scale
+  // that fits the display.
+  int scale = 0;
   bool fullscreen = false;
+  // The title; while a program runs, "TITLE: NAME" (program_started).
   std::string title = "Septet";
 };
 
@@ -52,6 +55,9 @@ class SdlBackend : public Backend {
   // between two updates outside the waits.
   std::uint64_t frames_shown() const;
   double frame_interval_ms() const;
+
+  // The window's title names the program.
+  void program_started(std::string_view name) override;
 
   void play_tone(const Tone& tone) override;
   void stop_sound() override;

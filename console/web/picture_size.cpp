@@ -3,14 +3,19 @@
 #include <algorithm>
 
 #include "console/image.h"
+#include "console/picture_scaler.h"
 #include "console/text_frame.h"
 
 namespace console::web {
 
 namespace {
 
-// render_shown's active area: the middle nine tenths, as it computes them.
-int active_extent(int extent) { return extent - 2 * (extent / 20); }
+// Whether the 4:3 area inside the border of a picture this size, as render_shown lays it
+// out, has a pixel for every pixel of the largest screen.
+bool shows_every_pixel(PictureSize size) {
+  const Rectangle area = shown_area(size.width, size.height);
+  return area.width >= text_frame_width && area.height >= text_frame_height;
+}
 
 PictureSize four_by_three(int width) { return {width, width * 3 / 4}; }
 
@@ -18,7 +23,7 @@ PictureSize four_by_three(int width) { return {width, width * 3 / 4}; }
 
 PictureSize smallest_whole_picture() {
   PictureSize size = four_by_three(text_frame_width);
-  while (active_extent(size.width) < text_frame_width || active_extent(size.height) < text_frame_height) {
+  while (!shows_every_pixel(size)) {
     size = four_by_three(size.width + 1);
   }
   return size;

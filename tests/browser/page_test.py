@@ -152,7 +152,7 @@ class Picture(BrowserTest):
             ((1000, 1200), 1, (1000, 750)),
             ((1920, 1080), 1, (1440, 1080)),
             ((800, 600), 2, (1600, 1200)),
-            ((400, 300), 1, (710, 532)),  # too small to show every pixel: the page scrolls
+            ((400, 300), 1, (656, 492)),  # too small to show every pixel: the page scrolls
         ]
         for (width, height), scale, (canvas_width, canvas_height) in cases:
             with self.subTest(area=(width, height), scale=scale):

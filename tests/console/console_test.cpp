@@ -195,6 +195,57 @@ TEST(Chain, EndsTheProgram) {
   }
 }
 
+// A picture changed after the program last had a key (a farewell, "loading the menu")
+// is held a second before the chain, on the virtual clock; a chain right after a key, or
+// from a program that showed nothing, goes at once.
+TEST(Chain, HoldsAPictureTheUserHasNotAnsweredYet) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    void (*program)(Console&);
+    double held_ms;
+  } cases[] = {
+      {"nothing shown", "", [](Console&) {}, 0},
+      {"a message", "", [](Console& c) { c.print("LOADING THE MENU."); }, 1000},
+      {"a key read after the message", "k",
+       [](Console& c) {
+         c.print("PRESS A KEY");
+         (void)c.read_key();
+       },
+       0},
+      {"a key found by a poll", "k",
+       [](Console& c) {
+         c.print("PRESS A KEY");
+         while (c.key_poll().empty()) {
+         }
+       },
+       0},
+      {"a message after the key", "k",
+       [](Console& c) {
+         (void)c.read_key();
+         c.print("BYE");
+       },
+       1000},
+      {"a drawing", "",
+       [](Console& c) {
+         c.screen(1);
+         c.line(0, 0, 10, 10);
+       },
+       1000},
+      // A key meant for a pause is left for one: the hold is not the program's pause.
+      {"a key for a pause", "{pause}k", [](Console& c) { c.print("BYE"); }, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Harness h(c.keys);
+    c.program(h.console);
+    const double before = h.backend.now_ms();
+    EXPECT_THROW(h.console.chain("MENU"), ChainRequest);
+    EXPECT_DOUBLE_EQ(h.backend.now_ms() - before, c.held_ms);
+    EXPECT_EQ(h.backend.script_used_up(), std::string_view(c.keys) != "{pause}k");
+  }
+}
+
 // Setting a mode starts its text in the mode's top colour on background 0 and a black
 // border, whatever was set before: black on grey set in the text mode must not become
 // black on black, nor a blue border left by mode 1's background stay round the text.

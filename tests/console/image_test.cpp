@@ -3,46 +3,85 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace console {
 namespace {
 
-// A 2x2 frame of four colours shown at 40x30: the active area is the middle nine tenths
-// (36x28 from (2, 1)), each source pixel a quadrant of it; the border is around it.
-TEST(RenderShown, ScalesTheActiveAreaIntoTheMiddleAndBordersIt) {
-  Frame frame;
-  frame.active.resize(2, 2);
-  frame.active.at(0, 0) = 0x111111;
-  frame.active.at(1, 0) = 0x222222;
-  frame.active.at(0, 1) = 0x333333;
-  frame.active.at(1, 1) = 0x444444;
-  frame.border = 0xAA0000;
-  Image shown;
-  render_shown(frame, shown, 40, 30);
-  ASSERT_EQ(shown.width, 40);
-  ASSERT_EQ(shown.height, 30);
-  EXPECT_EQ(shown.at(0, 0), 0xAA0000u);
-  EXPECT_EQ(shown.at(1, 15), 0xAA0000u);
-  EXPECT_EQ(shown.at(39, 29), 0xAA0000u);
-  EXPECT_EQ(shown.at(2, 1), 0x111111u);
-  EXPECT_EQ(shown.at(19, 14), 0x111111u);
-  EXPECT_EQ(shown.at(20, 14), 0x222222u);
-  EXPECT_EQ(shown.at(19, 15), 0x333333u);
-  EXPECT_EQ(shown.at(37, 28), 0x444444u);
-  EXPECT_EQ(shown.at(38, 28), 0xAA0000u);
+// The screen sizes of the modes: text and mode 9, mode 1, mode 2.
+constexpr std::pair<int, int> mode_sizes[] = {{640, 350}, {320, 200}, {640, 200}};
+
+// At scale N the picture is N x 656x492: the 4:3 area of 640N x 480N in the middle,
+// the border around it, whatever the mode's own size.
+TEST(RenderShown, AtScaleNTheAreaIs640Nx480NInsideTheBorder) {
+  for (auto [width, height] : mode_sizes) {
+    for (int scale = 1; scale <= 3; ++scale) {
+      SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at scale " + std::to_string(scale));
+      Frame frame;
+      frame.active.resize(width, height, 0xFFFFFF);
+      frame.border = 0xAA0000;
+      Image shown;
+      render_shown(frame, shown, shown_width * scale, shown_height * scale);
+      ASSERT_EQ(shown.width, 656 * scale);
+      ASSERT_EQ(shown.height, 492 * scale);
+      int lit = 0;
+      int left = shown.width;
+      int top = shown.height;
+      for (int y = 0; y < shown.height; ++y) {
+        for (int x = 0; x < shown.width; ++x) {
+          const Rgb pixel = shown.at(x, y);
+          ASSERT_TRUE(pixel == 0xFFFFFF || pixel == 0xAA0000) << x << "," << y;
+          if (pixel != 0xFFFFFF) continue;
+          ++lit;
+          left = std::min(left, x);
+          top = std::min(top, y);
+        }
+      }
+      EXPECT_EQ(lit, 640 * scale * 480 * scale);
+      EXPECT_EQ(left, 8 * scale);
+      EXPECT_EQ(top, 6 * scale);
+    }
+  }
 }
 
-TEST(RenderShown, EveryModeFillsTheSame43Picture) {
-  for (auto [width, height] : {std::pair{640, 350}, {320, 200}, {640, 200}}) {
-    Frame frame;
-    frame.active.resize(width, height, 0xFFFFFF);
-    Image shown;
-    render_shown(frame, shown, shown_width, shown_height);
-    int lit = 0;
-    for (Rgb pixel : shown.pixels) lit += pixel == 0xFFFFFF;
-    EXPECT_EQ(lit, 576 * 432) << width << "x" << height;
+// The output columns (or rows) each source column shows, along one line of the area.
+std::vector<int> widths_along(const Image& shown, int source_count, bool columns, int scale) {
+  std::vector<int> widths(static_cast<std::size_t>(source_count), 0);
+  const int start = columns ? border_width * scale : border_height * scale;
+  const int length = columns ? area_width * scale : area_height * scale;
+  for (int i = start; i < start + length; ++i) {
+    const Rgb index = columns ? shown.at(i, shown.height / 2) : shown.at(shown.width / 2, i);
+    if (index < widths.size()) ++widths[index];
+  }
+  return widths;
+}
+
+// No source column or row is lost at any scale: each covers at least one output column
+// or row, and two of them differ by one at most. A frame whose pixels hold their own
+// column (or row) number shows which source pixel each output pixel took.
+TEST(RenderShown, EverySourceColumnAndRowCoversOutputPixelsOfNearlyEqualWidth) {
+  for (auto [width, height] : mode_sizes) {
+    for (int scale = 1; scale <= 4; ++scale) {
+      for (const bool columns : {true, false}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height) + " at scale " + std::to_string(scale) +
+                     (columns ? ", columns" : ", rows"));
+        Frame frame;
+        frame.active.resize(width, height);
+        for (int y = 0; y < height; ++y)
+          for (int x = 0; x < width; ++x) frame.active.at(x, y) = static_cast<Rgb>(columns ? x : y);
+        frame.border = 0xFFFFFF;
+        Image shown;
+        render_shown(frame, shown, shown_width * scale, shown_height * scale);
+        const std::vector<int> widths = widths_along(shown, columns ? width : height, columns, scale);
+        const auto [narrowest, widest] = std::minmax_element(widths.begin(), widths.end());
+        EXPECT_GE(*narrowest, 1);
+        EXPECT_LE(*widest - *narrowest, 1);
+      }
+    }
   }
 }
 

@@ -17,12 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The shown size the tests record at: a 72x54 picture fills its middle nine tenths one
-// for one, so a picture's pixel (x, y) is the recording's (x + 4, y + 3).
-constexpr int shown_w = 80;
-constexpr int shown_h = 60;
-constexpr int picture_w = 72;
-constexpr int picture_h = 54;
+// The shown size the tests record at: a 160x120 picture fills its 4:3 area inside the
+// border one for one, so a picture's pixel (x, y) is the recording's (x + 2, y + 1).
+constexpr int shown_w = 164;
+constexpr int shown_h = 123;
+constexpr int picture_w = 160;
+constexpr int picture_h = 120;
 
 constexpr Rgb black = 0x000000, red = 0xAA0000, white = 0xFFFFFF, blue = 0x0000AA;
 constexpr Rgb ega_dark_green = 0x005500;  // a colour of the 64-colour mode, not one of the 16
@@ -130,7 +130,7 @@ TEST_F(RecordingTest, FramesAreThePicturesStandingAtFrameTimesWithTheirChangedRe
     int left, top, width, height, delay_cs;
     const Image& screen;
   } expected[] = {{0, 0, shown_w, shown_h, 6, first},
-                  {34, 23, 5, 5, 24, second},  // only the block that appeared
+                  {32, 21, 5, 5, 24, second},  // only the block that appeared
                   {0, 0, shown_w, shown_h, 10, third}};
   for (std::size_t i = 0; i < decoded.frames.size(); ++i) {
     SCOPED_TRACE(i);
@@ -180,8 +180,8 @@ TEST_F(RecordingTest, BlinkingTextBlinksAtTheWindowsPaceInItsOwnRectangle) {
     SCOPED_TRACE(i);
     EXPECT_EQ(decoded.frames[i].screen.pixels, source.shown(i % 2 == 0).pixels);
     if (i > 0) {
-      EXPECT_EQ(decoded.frames[i].left, 24);
-      EXPECT_EQ(decoded.frames[i].top, 33);
+      EXPECT_EQ(decoded.frames[i].left, 22);
+      EXPECT_EQ(decoded.frames[i].top, 31);
       EXPECT_EQ(decoded.frames[i].width, 8);
       EXPECT_EQ(decoded.frames[i].height, 2);
     }

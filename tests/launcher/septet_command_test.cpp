@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/image.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -277,7 +279,7 @@ std::pair<int, int> png_size(const fs::path& file) {
 TEST_F(SeptetCommand, NativePicturesAreTheScreensOwnPixels) {
   const auto shown = run(SEPTET_KEYPAD_PROGRAM, "--headless --keys x --screenshot shown.png --scale 2");
   EXPECT_EQ(shown.exit_code, 3) << shown.errors;
-  EXPECT_EQ(png_size(path("shown.png")), std::pair(1280, 960));
+  EXPECT_EQ(png_size(path("shown.png")), std::pair(1312, 984));
   const auto native =
       run(SEPTET_KEYPAD_PROGRAM, "--headless --keys x --native --scale 2 --screenshot native.png --snapshots snaps");
   EXPECT_EQ(native.exit_code, 3) << native.errors;
@@ -302,7 +304,7 @@ TEST_F(SeptetCommand, ARecordingOfAKeyScriptIsTheSameEveryTime) {
   auto word = [&](std::size_t at) {
     return static_cast<unsigned char>(first[at]) | static_cast<unsigned char>(first[at + 1]) << 8;
   };
-  EXPECT_EQ(std::pair(word(6), word(8)), std::pair(1280, 960));
+  EXPECT_EQ(std::pair(word(6), word(8)), std::pair(2 * console::shown_width, 2 * console::shown_height));
   EXPECT_EQ(first, read_file(path("b.gif")));
 }
 

@@ -43,7 +43,7 @@ TEST(PictureSize, ThePictureIsTheLargest4By3RectangleOfTheAreaButNeverSmallerTha
   const Case cases[] = {
       {1280, 960, {1280, 960}},   {1920, 1080, {1440, 1080}},  // wide: bars left and right
       {1000, 1200, {1000, 750}},                               // tall: bars above and below
-      {2560, 1600, {2133, 1600}}, {800, 500, smallest},        // too small: the page scrolls
+      {2560, 1600, {2133, 1600}}, {800, 480, smallest},        // too small: the page scrolls
       {0, 0, smallest},
   };
   for (const Case& test : cases) {

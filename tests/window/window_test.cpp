@@ -304,12 +304,12 @@ class WindowTest : public ::testing::Test {
   }
 
   // Xvfb picks a free display itself and writes its number to the descriptor given.
-  void start_display() {
+  void start_display(const std::string& size = "1024x768") {
     int pipe_fds[2];
     ASSERT_EQ(pipe(pipe_fds), 0);
     display_process_ =
         std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", std::to_string(pipe_fds[1]), "-screen",
-                                                         "0", "1024x768x24", "-nolisten", "tcp", "-noreset"},
+                                                         "0", size + "x24", "-nolisten", "tcp", "-noreset"},
                                 std::vector<std::string>{}, -1, pipe_fds[1]);
     close(pipe_fds[1]);
     std::string number;
@@ -327,13 +327,16 @@ class WindowTest : public ::testing::Test {
     display_environment_ = {"DISPLAY=:" + number.substr(0, number.find('\n'))};
   }
 
-  void start_program(const std::string& window_name = "keypad", std::vector<std::string> arguments = {}) {
+  // Starts the program in a window, at scale 1 unless `arguments` says otherwise.
+  void start_program(const std::string& window_name = "keypad",
+                     const std::vector<std::string>& arguments = {"--scale", "1"}) {
     std::vector<std::string> environment = display_environment_;
     environment.push_back("SDL_VIDEODRIVER=x11");
     environment.push_back("SDL_AUDIODRIVER=dummy");
     environment.push_back(leak_suppressions(directory_));
-    arguments.insert(arguments.begin(), {program_, "--scale", "1"});
-    program_process_ = std::make_unique<Child>(arguments, environment);
+    std::vector<std::string> command{program_};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    program_process_ = std::make_unique<Child>(command, environment);
     ASSERT_TRUE(program_process_->started());
     const CommandResult search =
         run_command({"xdotool", "search", "--sync", "--name", window_name}, display_environment_);
@@ -341,10 +344,18 @@ class WindowTest : public ::testing::Test {
     window_id_ = search.output.substr(0, search.output.find('\n'));
   }
 
-  void xdotool(std::vector<std::string> arguments) {
+  void xdotool(std::vector<std::string> arguments, std::string* output = nullptr) {
     arguments.insert(arguments.begin(), "xdotool");
     const CommandResult result = run_command(arguments, display_environment_);
     ASSERT_TRUE(result.exit_code == 0) << "xdotool " << arguments[1] << " failed";
+    if (output != nullptr) *output = result.output;
+  }
+
+  std::string window_title() {
+    std::string title;
+    xdotool({"getwindowname", window_id_}, &title);
+    while (!title.empty() && title.back() == '\n') title.pop_back();
+    return title;
   }
 
   console::Image headless_screenshot(const std::string& keys) {
@@ -436,20 +447,21 @@ TEST_F(WindowTest, WindowShowsWhatHeadlessRendersForTheSameKeys) {
 
 // The collection's main path in the window: the menu, a program started from it, and
 // the menu again when the program chains back, each shown exactly as headless shows
-// the same keys.
+// the same keys, with the title of the program that runs.
 TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
   program_ = SEPTET_MENU_PROGRAM;
   ASSERT_NO_FATAL_FAILURE(start_program("Septet"));
   struct Step {
     std::vector<std::string> typing;
     std::string keys;
+    std::string title;
   };
   const std::vector<Step> steps = {
-      {{}, ""},                    // the menu
-      {{"type", "1"}, "1"},        // keypad's title, started from the menu
-      {{"type", "x"}, "x"},        // keypad's number prompt
-      {{"key", "Return"}, "\\r"},  // an empty number: the end question
-      {{"type", "n"}, "n"},        // back in the menu, keypad chosen
+      {{}, "", "Septet"},                            // the menu
+      {{"type", "1"}, "1", "Septet: keypad"},        // keypad's title, started from the menu
+      {{"type", "x"}, "x", "Septet: keypad"},        // keypad's number prompt
+      {{"key", "Return"}, "\\r", "Septet: keypad"},  // an empty number: the end question
+      {{"type", "n"}, "n", "Septet"},                // back in the menu, keypad chosen
   };
   std::string keys;
   for (const Step& step : steps) {
@@ -461,6 +473,7 @@ TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
     const console::Image expected = headless_screenshot(keys);
     expect_window_shows(expected, keys);
     if (HasFailure()) return;
+    EXPECT_EQ(window_title(), step.title) << "after keys \"" << keys << "\"";
   }
   ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
   ASSERT_NO_FATAL_FAILURE(xdotool({"key", "Escape"}));
@@ -470,7 +483,7 @@ TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
 // A window run recorded: the GIF holds, in order, the pictures the window showed.
 TEST_F(WindowTest, ARecordingOfAWindowRunHoldsThePicturesItShowed) {
   const std::filesystem::path gif = directory_ / "run.gif";
-  ASSERT_NO_FATAL_FAILURE(start_program("keypad", {"--record", gif.string()}));
+  ASSERT_NO_FATAL_FAILURE(start_program("keypad", {"--scale", "1", "--record", gif.string()}));
   struct Step {
     std::vector<std::string> typing;
     std::string keys;
@@ -501,6 +514,26 @@ TEST_F(WindowTest, ARecordingOfAWindowRunHoldsThePicturesItShowed) {
   for (std::size_t i = 0; i < shown.size(); ++i) {
     while (frame < recording.frames.size() && recording.frames[frame].screen.pixels != shown[i].pixels) ++frame;
     EXPECT_LT(frame, recording.frames.size()) << "picture " << i << " is not in the recording after the one before";
+  }
+}
+
+// Without --scale the window takes the largest scale that fits the display, with room
+// for a title bar: scale 1 (656x492) on a 768-pixel-high screen, 2 on a 1050-pixel one.
+TEST_F(WindowTest, TheWindowStartsAtTheLargestScaleThatFitsTheDisplay) {
+  const struct {
+    std::string display;
+    std::string geometry;
+  } cases[] = {{"1024x768", "656x492"}, {"1400x1050", "1312x984"}};
+  program_ = SEPTET_MENU_PROGRAM;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.display);
+    program_process_.reset();
+    display_process_.reset();
+    ASSERT_NO_FATAL_FAILURE(start_display(c.display));
+    ASSERT_NO_FATAL_FAILURE(start_program("Septet", {}));
+    std::string geometry;
+    ASSERT_NO_FATAL_FAILURE(xdotool({"getwindowgeometry", window_id_}, &geometry));
+    EXPECT_NE(geometry.find("Geometry: " + c.geometry + "\n"), std::string::npos) << geometry;
   }
 }
 
