@@ -7,7 +7,7 @@ namespace airview {
 const console::Program& program() {
   // The viewer has no counted pauses; the rate is the collection's usual one.
   static const console::Program descriptor{"airview", "3-D airplane views: orthogonal, perspective and stereo pairs",
-                                           run, 1.0};
+                                           static_cast<void (*)(console::Console&)>(run), 1.0};
   return descriptor;
 }
 
