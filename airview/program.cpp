@@ -9,7 +9,8 @@ const console::Program& program() {
   // questions are text, but the first pass already leads to the view, a graphics
   // screen: the window only.
   static const console::Program descriptor{"airview", "3-D airplane views: orthogonal, perspective and stereo pairs",
-                                           run, 1.0, console::GraphicsUse::throughout};
+                                           static_cast<void (*)(console::Console&)>(run), 1.0,
+                                           console::GraphicsUse::throughout};
   return descriptor;
 }
 

@@ -3,6 +3,7 @@
 // the host, the collection's menu lists it, and tests run its entry point.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace console {
@@ -21,7 +22,8 @@ enum class GraphicsUse {
 struct Program {
   std::string name;   // the name it is started and chained by
   std::string title;  // its whole description, as the menu shows it
-  void (*run)(Console&) = nullptr;
+  // Its entry point: a function, or anything callable (a test's stand-in with its state).
+  std::function<void(Console&)> run;
   // The speed of the program's counting-loop pauses, in counts a millisecond: the counts
   // the program pauses for fix the proportions of its pauses, this rate their length.
   double counts_per_ms = 1.0;

@@ -10,11 +10,14 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <optional>
+#include <span>
 #include <stdexcept>
+#include <vector>
 
 #include "console/headless/headless_backend.h"
 #include "console/host/data_location.h"
-#include "console/options.h"
+#include "console/host/options.h"
 #include "console/recording.h"
 #include "console/sdl/sdl_backend.h"
 #include "console/terminal/terminal_backend.h"
@@ -188,119 +191,189 @@ int run_recorded(Backend& backend, Recording* recording, SessionSettings setting
 // What the host is doing, for the message when it runs out of memory.
 using Stage = std::string;
 
+// What a command line asks for, read and checked before anything runs.
+struct Invocation {
+  Options options;
+  KeyScript script;
+  const Program* first = nullptr;
+};
+
+// Reads the options, the program named, the key script, and checks every output place.
+// A fault is std::invalid_argument; empty when --help or --version was answered.
+std::optional<Invocation> parse_invocation(const std::string& command, const std::vector<std::string>& arguments,
+                                           const Program* menu, std::span<const Program> programs,
+                                           const Program* single, Stage& stage) {
+  Invocation invocation;
+  Options& options = invocation.options;
+  options = parse_options(arguments);
+  if (options.help) {
+    std::cout << usage_text(command, menu != nullptr, programs);
+    return std::nullopt;
+  }
+  if (options.version) {
+    std::cout << command << " " << SEPTET_VERSION << "\n";
+    return std::nullopt;
+  }
+  invocation.first = single ? single : menu;
+  if (!options.positional.empty()) {
+    if (!menu || options.positional.size() > 1) {
+      throw std::invalid_argument("unexpected argument " + options.positional.back());
+    }
+    invocation.first = nullptr;
+    for (const Program& program : programs) {
+      if (program.name == options.positional.front()) invocation.first = &program;
+    }
+    if (!invocation.first) {
+      throw std::invalid_argument("no program named " + options.positional.front() + "; the programs are " +
+                                  program_names(programs));
+    }
+  }
+  // A program drawn in graphics from its start cannot run in the terminal at all.
+  if (options.terminal && invocation.first->graphics == GraphicsUse::throughout) {
+    throw std::invalid_argument((single ? std::string() : invocation.first->name + " ") + needs_window_message());
+  }
+  stage = "reading the key script";
+  if (options.keys) invocation.script = parse_script(*options.keys, "--keys");
+  if (options.keys_file) {
+    stage = "reading keys file " + *options.keys_file;
+    invocation.script = parse_script(read_keys_file(*options.keys_file), "keys file " + *options.keys_file);
+  }
+  stage = "checking the output files";
+  for (const auto& file :
+       {options.screen_text_file, options.screenshot_file, options.sound_log_file, options.record_file}) {
+    if (file) check_writable(*file);
+  }
+  if (options.snapshots_directory) check_snapshots_directory(*options.snapshots_directory);
+  return invocation;
+}
+
+// The files a run writes as it goes and at its end, and the first that failed: a run
+// whose output failed ends with the usage error's code after it has run.
+class Outputs {
+ public:
+  explicit Outputs(const Options& options)
+      : options_(options), format_{options.scale > 0 ? options.scale : 1, options.native} {}
+
+  // At the end of the session: the screen text and the screenshot.
+  void finish(const Console& console) {
+    keep([&] {
+      if (options_.screen_text_file) write_text_file(*options_.screen_text_file, console.screen_text());
+      if (options_.screenshot_file) write_picture(console, *options_.screenshot_file, format_);
+    });
+  }
+  // Headless: NNNN.txt and NNNN.png at every key wait.
+  void watch_key_waits(HeadlessBackend& backend) {
+    if (!options_.snapshots_directory) return;
+    backend.on_key_wait([this](const FrameSource& source) {
+      char name[16];
+      std::snprintf(name, sizeof name, "%04d", ++snapshot_);
+      const std::filesystem::path base = std::filesystem::path(*options_.snapshots_directory) / name;
+      keep([&] {
+        write_text_file(base.string() + ".txt", source.screen_text());
+        write_picture(source, base.string() + ".png", format_);
+      });
+    });
+  }
+  void sound_log(const std::vector<Tone>& tones) {
+    if (options_.sound_log_file) keep([&] { write_sound_log(*options_.sound_log_file, tones); });
+  }
+  // Made once the back-end is there, so that a window that cannot open leaves no file.
+  Recording* start_recording() {
+    if (options_.record_file && !recording_) {
+      recording_ =
+          std::make_unique<Recording>(*options_.record_file, shown_width * format_.scale, shown_height * format_.scale);
+    }
+    return recording_.get();
+  }
+  std::optional<std::string> error() const {
+    if (error_) return error_;
+    if (recording_ && recording_->error()) return *recording_->error();
+    return std::nullopt;
+  }
+
+ private:
+  template <typename Write>
+  void keep(Write write) {
+    try {
+      write();
+    } catch (const OutputFailure& failure) {
+      if (!error_) error_ = failure.what();
+    }
+  }
+
+  const Options& options_;
+  PictureFormat format_;
+  int snapshot_ = 0;
+  std::unique_ptr<Recording> recording_;
+  std::optional<std::string> error_;
+};
+
+SessionSettings session_settings(const Options& options, Outputs& outputs) {
+  SessionSettings settings;
+  settings.console.display = options.monochrome ? DisplayKind::monochrome : DisplayKind::colour;
+  std::error_code error;
+  settings.console.working_directory = std::filesystem::current_path(error);
+  settings.console.data_directories = data_directories();
+  settings.report_chains = options.headless;
+  settings.wait_after_error = !options.headless;
+  settings.on_finish = [&outputs](const Console& console) { outputs.finish(console); };
+  return settings;
+}
+
+// The programs the run may start.
+struct Collection {
+  const Program* menu;
+  std::span<const Program> programs;
+};
+
+int run_headless(Invocation& invocation, SessionSettings settings, Outputs& outputs, const Collection& collection) {
+  HeadlessBackend backend(std::move(invocation.script));
+  backend.keep_tones(invocation.options.sound_log_file.has_value());
+  outputs.watch_key_waits(backend);
+  const int exit_code = run_recorded(backend, outputs.start_recording(), std::move(settings), collection.menu,
+                                     collection.programs, *invocation.first);
+  outputs.sound_log(backend.tones());
+  return exit_code;
+}
+
+int run_window(Invocation& invocation, SessionSettings settings, Outputs& outputs, const Collection& collection) {
+  SdlBackend backend(WindowOptions{invocation.options.scale, invocation.options.fullscreen, "Septet"});
+  return run_recorded(backend, outputs.start_recording(), std::move(settings), collection.menu, collection.programs,
+                      *invocation.first);
+}
+
+// The text screen in the terminal the run was started from.
+int run_terminal(Invocation& invocation, SessionSettings settings, Outputs& outputs, const Collection& collection) {
+  TerminalBackend backend;
+  return run_recorded(backend, outputs.start_recording(), std::move(settings), collection.menu, collection.programs,
+                      *invocation.first);
+}
+
 int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Program> programs, const Program* single,
                   Stage& stage) {
   const std::string command = single ? single->name : std::string("septet");
-  std::vector<std::string> arguments(argv + 1, argv + argc);
-  Options options;
-  KeyScript script;
-  const Program* first = single ? single : menu;
+  std::optional<Invocation> invocation;
   try {
-    options = parse_options(arguments);
-    if (options.help) {
-      std::cout << usage_text(command, menu != nullptr, programs);
-      return 0;
-    }
-    if (options.version) {
-      std::cout << command << " " << SEPTET_VERSION << "\n";
-      return 0;
-    }
-    if (!options.positional.empty()) {
-      if (!menu || options.positional.size() > 1)
-        throw std::invalid_argument("unexpected argument " + options.positional.back());
-      first = nullptr;
-      for (const Program& program : programs) {
-        if (program.name == options.positional.front()) first = &program;
-      }
-      if (!first) {
-        throw std::invalid_argument("no program named " + options.positional.front() + "; the programs are " +
-                                    program_names(programs));
-      }
-    }
-    // A program drawn in graphics from its start cannot run in the terminal at all.
-    if (options.terminal && first->graphics == GraphicsUse::throughout) {
-      throw std::invalid_argument((single ? std::string() : first->name + " ") + needs_window_message());
-    }
-    stage = "reading the key script";
-    if (options.keys) script = parse_script(*options.keys, "--keys");
-    if (options.keys_file) {
-      stage = "reading keys file " + *options.keys_file;
-      script = parse_script(read_keys_file(*options.keys_file), "keys file " + *options.keys_file);
-    }
-    stage = "checking the output files";
-    for (const auto& file :
-         {options.screen_text_file, options.screenshot_file, options.sound_log_file, options.record_file}) {
-      if (file) check_writable(*file);
-    }
-    if (options.snapshots_directory) check_snapshots_directory(*options.snapshots_directory);
+    invocation =
+        parse_invocation(command, std::vector<std::string>(argv + 1, argv + argc), menu, programs, single, stage);
   } catch (const std::invalid_argument& error) {
     std::cerr << command << ": " << error.what() << "\n";
     return usage_error;
   }
+  if (!invocation) return 0;
 
-  SessionSettings settings;
-  settings.console.display = options.monochrome ? DisplayKind::monochrome : DisplayKind::colour;
-  {
-    std::error_code error;
-    settings.console.working_directory = std::filesystem::current_path(error);
-  }
-  settings.console.data_directories = data_directories();
-  settings.report_chains = options.headless;
-  settings.wait_after_error = !options.headless;
-  const PictureFormat picture_format{options.scale > 0 ? options.scale : 1, options.native};
-  std::optional<std::string> output_error;
-  settings.on_finish = [&](const Console& console) {
-    try {
-      if (options.screen_text_file) write_text_file(*options.screen_text_file, console.screen_text());
-      if (options.screenshot_file) write_picture(console, *options.screenshot_file, picture_format);
-    } catch (const OutputFailure& error) {
-      output_error = error.what();
-    }
-  };
-
+  Outputs outputs(invocation->options);
+  SessionSettings settings = session_settings(invocation->options, outputs);
+  const Collection collection{menu, programs};
+  stage = "running " + invocation->first->name;
   int exit_code = 0;
-  std::unique_ptr<Recording> recording;
-  // Made once the back-end is there, so that a window that cannot open leaves no file.
-  const auto start_recording = [&] {
-    if (!options.record_file) return;
-    recording = std::make_unique<Recording>(*options.record_file, shown_width * picture_format.scale,
-                                            shown_height * picture_format.scale);
-  };
-  stage = "running " + first->name;
   try {
-    if (options.headless) {
-      HeadlessBackend backend(std::move(script));
-      backend.keep_tones(options.sound_log_file.has_value());
-      int snapshot = 0;
-      if (options.snapshots_directory) {
-        backend.on_key_wait([&](const FrameSource& source) {
-          char name[16];
-          std::snprintf(name, sizeof name, "%04d", ++snapshot);
-          const std::filesystem::path base = std::filesystem::path(*options.snapshots_directory) / name;
-          try {
-            write_text_file(base.string() + ".txt", source.screen_text());
-            write_picture(source, base.string() + ".png", picture_format);
-          } catch (const OutputFailure& error) {
-            if (!output_error) output_error = error.what();
-          }
-        });
-      }
-      start_recording();
-      exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
-      if (options.sound_log_file) {
-        try {
-          write_sound_log(*options.sound_log_file, backend.tones());
-        } catch (const OutputFailure& error) {
-          output_error = error.what();
-        }
-      }
-    } else if (options.terminal) {
-      TerminalBackend backend;
-      exit_code = run_session(backend, settings, menu, programs, *first);
+    if (invocation->options.headless) {
+      exit_code = run_headless(*invocation, std::move(settings), outputs, collection);
+    } else if (invocation->options.terminal) {
+      exit_code = run_terminal(*invocation, std::move(settings), outputs, collection);
     } else {
-      SdlBackend backend(WindowOptions{options.scale, options.fullscreen, "Septet"});
-      start_recording();
-      exit_code = run_recorded(backend, recording.get(), settings, menu, programs, *first);
+      exit_code = run_window(*invocation, std::move(settings), outputs, collection);
     }
   } catch (const GifError& error) {
     std::cerr << command << ": " << error.what() << "\n";
@@ -312,9 +385,8 @@ int run_unguarded(int argc, char** argv, const Program* menu, std::span<const Pr
     std::cerr << command << ": " << error.what() << "\n";
     return usage_error;
   }
-  if (recording && recording->error() && !output_error) output_error = *recording->error();
-  if (output_error) {
-    std::cerr << command << ": " << *output_error << "\n";
+  if (const std::optional<std::string> error = outputs.error()) {
+    std::cerr << command << ": " << *error << "\n";
     return usage_error;
   }
   return exit_code;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/options.h"
+#include "console/host/options.h"
 #include "console/web/stored_file_system.h"
 #include "console/web/web_backend.h"
 

@@ -38,7 +38,7 @@ def find_program(setting, names):
     raise RuntimeError(f"none of {', '.join(names)} is on PATH: install it or name it in {setting}")
 
 
-def start_chromium(width=1280, height=960, scale=1):
+def start_chromium(width=1312, height=984, scale=1):
     """Headless Chromium whose page area is width x height CSS pixels at `scale` device
     pixels each."""
     options = webdriver.ChromeOptions()

@@ -40,13 +40,13 @@ class BrowserTest(unittest.TestCase):
         cls.server.close()
 
     def setUp(self):
-        browser.set_page_area(self.driver, 1280, 960)
+        browser.set_page_area(self.driver, 1312, 984)
         self.page = browser.Page(self.driver, self.server.url)
         self.directory = tempfile.mkdtemp(prefix="septet-browser-")
         self.addCleanup(shutil.rmtree, self.directory, True)
 
     def expect_headless_picture(self, keys, program=None):
-        """The canvas (1280x960) shows what the headless back-end shows at scale 2 after
+        """The canvas (1312x984) shows what the headless back-end shows at scale 2 after
         the same keys. The cursor blinks on the canvas: its visible phase is awaited."""
         expected = browser.headless_picture(self.septet, keys, self.directory, program)
         last = {}

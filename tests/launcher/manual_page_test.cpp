@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "console/options.h"
+#include "console/host/options.h"
 #include "launcher/collection.h"
 
 namespace launcher {

@@ -2,6 +2,7 @@
 // tests look at: the final screen (characters and attributes), the chain, the tones.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,7 +15,7 @@
 
 namespace septet::testing {
 
-using ProgramFunction = void (*)(console::Console&);
+using ProgramFunction = std::function<void(console::Console&)>;
 
 // The screen during one pause (a wait for time: a title that stands a while, an alert,
 // the beat of an animation) and how long the pause lasted.

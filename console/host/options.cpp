@@ -1,4 +1,4 @@
-#include "console/options.h"
+#include "console/host/options.h"
 
 #include <algorithm>
 #include <charconv>
