@@ -139,6 +139,8 @@ class RecordingBackend final : public Backend {
   void hold_picture(double duration_ms, KeyQueue& keys) override;
   void play_tone(const Tone& tone) override { inner_.play_tone(tone); }
   void stop_sound() override { inner_.stop_sound(); }
+  bool shows_graphics() const override { return inner_.shows_graphics(); }
+  void entering_graphics() override { inner_.entering_graphics(); }
 
  private:
   // Runs a wait of the inner back-end and records what stood during it, also when the

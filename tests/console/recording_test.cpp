@@ -11,6 +11,7 @@
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
 #include "gif_reading.h"
+#include "text_only_backend.h"
 
 namespace console {
 namespace {
@@ -278,6 +279,21 @@ TEST_F(RecordingTest, AHeadlessAnimationIsRecordedStepByStepOnTheVirtualClock) {
   }
   EXPECT_EQ(decoded.frames.back().delay_cs, 100);
   EXPECT_EQ(decoded.total_delay_cs(), 140);
+}
+
+// A recorded run shows what the back-end it records shows: no graphics where only text
+// is shown (the terminal), where a graphics mode ends the run as without the recording.
+TEST_F(RecordingTest, TheRecordedBackEndSaysWhetherItShowsGraphics) {
+  HeadlessBackend headless(parse_key_script(""));
+  septet::testing::TextOnlyBackend text_only(headless);
+  Recording recording(gif().string(), shown_width, shown_height);
+  RecordingBackend recorded_text(text_only, recording);
+  EXPECT_FALSE(recorded_text.shows_graphics());
+  Console console(recorded_text, ConsoleSettings{});
+  EXPECT_THROW(console.screen(1), RunEnded);
+  EXPECT_EQ(console.screen_mode(), 0);
+  RecordingBackend recorded_headless(headless, recording);
+  EXPECT_TRUE(recorded_headless.shows_graphics());
 }
 
 }  // namespace
