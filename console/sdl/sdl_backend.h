@@ -1,6 +1,9 @@
 // The window back-end: an SDL2 window that shows the console's frame, the keyboard as
 // PC key codes, and the speaker as a square wave on the SDL audio device. SDL stays
-// inside this folder; the header shows none of it.
+// inside this folder; the header shows none of it. The parts, one file each: the display
+// probe (display_probe.h), the key translation (key_translation.h, plain values, no
+// SDL), the window with its picture, events and waits (window.h) and the speaker
+// (speaker.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,11 @@
 #include "console/backend.h"
 
 namespace console {
+
+namespace sdl {
+class Window;
+class Speaker;
+}  // namespace sdl
 
 struct WindowOptions {
   // The window starts at shown_width x shown_height times this; 0: the largest scale
@@ -63,10 +71,8 @@ class SdlBackend : public Backend {
   void stop_sound() override;
 
  private:
-  struct Window;
-  struct Speaker;
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<sdl::Window> window_;
+  std::unique_ptr<sdl::Speaker> speaker_;
 };
 
 }  // namespace console
