@@ -43,6 +43,8 @@ void SdlBackend::wait_until(double until_ms, KeyQueue& keys) { window_->wait_unt
 
 void SdlBackend::picture_changed() { window_->picture_changed(); }
 
+void SdlBackend::show_frame_now() { window_->show_now(); }
+
 std::uint64_t SdlBackend::frames_shown() const { return window_->frames_shown(); }
 
 double SdlBackend::frame_interval_ms() const { return window_->frame_interval_ms(); }

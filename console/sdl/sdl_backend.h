@@ -59,6 +59,9 @@ class SdlBackend : public Backend {
   // poll. Between frames it costs a read of the clock.
   void picture_changed() override;
 
+  // For benchmarks of a frame's cost: shows the picture now, whatever the frame cap.
+  void show_frame_now();
+
   // For tests: how many times the window's picture was updated, and the shortest time
   // between two updates outside the waits.
   std::uint64_t frames_shown() const;

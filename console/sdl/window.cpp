@@ -194,15 +194,35 @@ void Window::set_frame_interval() {
 }
 
 // Shows the console's current picture when it may have changed.
+// Whether the window may show a picture now: a display frame has passed since the last
+// one was composed.
+bool Window::frame_due() const { return SDL_GetPerformanceCounter() >= next_frame_counter_; }
+
+double Window::ms_until_frame() const {
+  const std::uint64_t counter = SDL_GetPerformanceCounter();
+  if (counter >= next_frame_counter_) return 0;
+  return static_cast<double>(next_frame_counter_ - counter) / counter_ticks_per_ms_;
+}
+
+// Whether the picture shown may differ from the console's now.
+bool Window::picture_pending() const {
+  if (redraw_needed_) return true;
+  const std::uint64_t generation = source_ != nullptr ? source_->generation() : 0;
+  if (generation != shown_generation_) return true;
+  // A picture whose two blink phases looked the same has nothing that blinks.
+  return blink_visible_at(now_ms()) != shown_blink_visible_ && generation != unblinking_generation_;
+}
+
+// Shows the console's current picture when it may have changed. Only a picture that is
+// composed starts a frame: a look that finds nothing new leaves the next change free to
+// be shown at once.
 void Window::redraw_if_changed() {
+  if (!picture_pending()) return;
   const std::uint64_t counter = SDL_GetPerformanceCounter();
   next_frame_counter_ = counter + frame_interval_ticks_;
   const double now = static_cast<double>(counter - start_counter_) / counter_ticks_per_ms_;
   const bool blink_visible = blink_visible_at(now);
   const std::uint64_t generation = source_ != nullptr ? source_->generation() : 0;
-  if (!redraw_needed_ && generation == shown_generation_ && blink_visible == shown_blink_visible_) return;
-  // A picture whose two blink phases looked the same has nothing that blinks.
-  if (!redraw_needed_ && generation == shown_generation_ && generation == unblinking_generation_) return;
   const bool blink_flipped = generation == shown_generation_ && blink_visible != shown_blink_visible_;
   shown_generation_ = generation;
   shown_blink_visible_ = blink_visible;
@@ -379,19 +399,23 @@ void Window::sleep_on_events(double limit_ms, KeyQueue& keys) {
   if (SDL_WaitEventTimeout(&event, timeout_ms) != 0) handle(event, keys);
 }
 
+// The waits show the picture at most once a display frame too; a change that comes too
+// soon after the last frame is shown when the next one is due, so the wait sleeps at
+// most until then while one is pending. A key wait thus always shows the final picture
+// before it sleeps for the key.
 void Window::wait_for_key(KeyQueue& keys) {
   empty_polls_ = 0;
   for (;;) {
     drain_events(keys);
-    redraw_if_changed();
+    if (frame_due()) redraw_if_changed();
     if (!keys.empty()) return;
-    sleep_on_events(blink_phase_ms, keys);
+    sleep_on_events(picture_pending() ? ms_until_frame() : blink_phase_ms, keys);
   }
 }
 
 void Window::poll_keys(KeyQueue& keys) {
   const bool arrived = drain_events(keys);
-  if (SDL_GetPerformanceCounter() >= next_frame_counter_) redraw_if_changed();
+  if (frame_due()) redraw_if_changed();
   const double now = now_ms();
   // Only polls that follow each other closely (measured from the end of the last one)
   // make a tight loop; a program that works between its polls is not slowed down.
@@ -409,16 +433,21 @@ void Window::wait_until(double until_ms, KeyQueue& keys) {
   empty_polls_ = 0;
   for (;;) {
     drain_events(keys);
-    redraw_if_changed();
+    if (frame_due()) redraw_if_changed();
     const double left_ms = until_ms - now_ms();
     if (left_ms <= 0) return;
-    sleep_on_events(left_ms, keys);
+    sleep_on_events(picture_pending() ? std::min(left_ms, ms_until_frame()) : left_ms, keys);
   }
 }
 
 void Window::picture_changed() {
-  if (SDL_GetPerformanceCounter() < next_frame_counter_) return;
+  if (!frame_due()) return;
   show_progress();
+}
+
+void Window::show_now() {
+  next_frame_counter_ = 0;
+  redraw_if_changed();
 }
 
 void Window::name_program(std::string_view name) {

@@ -16,7 +16,9 @@
 // redrawn and sent, so a blinking cursor in an idle window costs next to nothing. A
 // program that draws without waiting is shown at most once a display frame (at most 60
 // a second): picture_changed compares the clock with the time of the next frame and
-// does nothing else until then.
+// does nothing else until then. The waits keep the same cap (a program that pauses 2 ms
+// between changes is shown once a frame, not after each pause), and a key wait shows the
+// final picture before it sleeps for the key.
 //
 // Time: all waits sleep in SDL_WaitEventTimeout, never longer than the next blink flip;
 // a program's tight key-poll loop is slowed to about one poll a millisecond.
@@ -62,6 +64,9 @@ class Window {
   // The title names the program; empty: the base title alone.
   void name_program(std::string_view name);
 
+  // Shows the picture now, whatever the frame cap (for benchmarks of a frame's cost).
+  void show_now();
+
   std::uint64_t frames_shown() const { return frames_shown_; }
   double frame_interval_ms() const;
 
@@ -69,6 +74,9 @@ class Window {
   void close();
   static int fitting_scale();
   void set_frame_interval();
+  bool frame_due() const;
+  double ms_until_frame() const;
+  bool picture_pending() const;
   void redraw_if_changed();
   void redraw_all(SDL_Surface* surface);
   bool redraw_changes(SDL_Surface* surface);

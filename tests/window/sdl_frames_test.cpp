@@ -102,6 +102,50 @@ TEST_F(SdlFramesTest, ADrawingThatNeverWaitsIsShownAsItGoesAtMostOnceAFrame) {
       << "more frames than the display shows in " << elapsed << " ms";
 }
 
+TEST_F(SdlFramesTest, PausesBetweenChangesShowThePictureAtMostOnceAFrame) {
+  const double interval = backend_->frame_interval_ms();
+  console::KeyQueue keys;
+  const std::uint64_t frames_before = backend_->frames_shown();
+  const double start = backend_->now_ms();
+  while (backend_->now_ms() - start < 8 * interval) {
+    picture_.change();
+    backend_->wait_until(backend_->now_ms() + 2, keys);
+  }
+  const double elapsed = backend_->now_ms() - start;
+  const auto frames = static_cast<double>(backend_->frames_shown() - frames_before);
+  EXPECT_GE(frames, 2) << "the pauses showed nothing in " << elapsed << " ms";
+  EXPECT_LE(frames, elapsed / interval + 1) << "more frames than the display shows in " << elapsed << " ms";
+}
+
+TEST_F(SdlFramesTest, AKeyWaitShowsTheLastChangeBeforeItSleeps) {
+  // A frame now, then a change too soon after it to be shown at once.
+  backend_->show_frame_now();
+  picture_.change();
+  console::KeyQueue keys;
+  backend_->poll_keys(keys);
+  const console::Rgb last = ChangingPicture::colour_of(picture_.generation());
+  ASSERT_NE(window_middle(), std::optional<console::Rgb>(last));
+
+  // A key typed from SDL's timer thread while the wait sleeps; what the window showed
+  // then is what it showed while it slept.
+  std::optional<console::Rgb> shown_while_asleep;
+  const SDL_TimerID timer = SDL_AddTimer(
+      200,
+      [](Uint32 /*interval*/, void* seen) -> Uint32 {
+        *static_cast<std::optional<console::Rgb>*>(seen) = window_middle();
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        typed.text.text[0] = 'k';
+        SDL_PushEvent(&typed);
+        return 0;
+      },
+      &shown_while_asleep);
+  ASSERT_NE(timer, 0) << SDL_GetError();
+  backend_->wait_for_key(keys);
+  EXPECT_EQ(keys.pop(), std::optional<Key>(keys::character('k')));
+  EXPECT_EQ(shown_while_asleep, std::optional<console::Rgb>(last));
+}
+
 TEST_F(SdlFramesTest, KeysAndACloseDuringADrawingWaitInOrderForTheNextPoll) {
   SDL_Event typed{};
   typed.type = SDL_TEXTINPUT;
