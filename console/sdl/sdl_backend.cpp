@@ -55,4 +55,6 @@ void SdlBackend::play_tone(const Tone& tone) { speaker_->play(tone, now_ms()); }
 
 void SdlBackend::stop_sound() { speaker_->stop(); }
 
+bool SdlBackend::sound_device_open() const { return speaker_->device_open(); }
+
 }  // namespace console

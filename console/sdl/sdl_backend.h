@@ -37,7 +37,7 @@ struct WindowUnavailable : std::runtime_error {
 
 class SdlBackend : public Backend {
  public:
-  // Opens the window (and the audio device, when there is one; without one the run is
+  // Opens the window; the audio device opens at the first tone (without one the run is
   // silent). Throws WindowUnavailable, within a second, when no window can be opened.
   explicit SdlBackend(const WindowOptions& options);
   ~SdlBackend() override;
@@ -66,6 +66,10 @@ class SdlBackend : public Backend {
   // between two updates outside the waits.
   std::uint64_t frames_shown() const;
   double frame_interval_ms() const;
+
+  // For tests: whether the audio device is open (only while there is sound, and a
+  // short while after).
+  bool sound_device_open() const;
 
   // The window's title names the program.
   void program_started(std::string_view name) override;
