@@ -146,7 +146,7 @@ Window::Window(const WindowOptions& options) {
   }
   SDL_StartTextInput();
   set_frame_interval();
-  redraw_if_changed();
+  // Nothing is presented before the program's first picture: no black frame first.
 }
 
 Window::~Window() { close(); }
@@ -206,8 +206,9 @@ double Window::ms_until_frame() const {
 
 // Whether the picture shown may differ from the console's now.
 bool Window::picture_pending() const {
+  if (source_ == nullptr) return false;  // keeps what it shows until a console is there
   if (redraw_needed_) return true;
-  const std::uint64_t generation = source_ != nullptr ? source_->generation() : 0;
+  const std::uint64_t generation = source_->generation();
   if (generation != shown_generation_) return true;
   // A picture whose two blink phases looked the same has nothing that blinks.
   return blink_visible_at(now_ms()) != shown_blink_visible_ && generation != unblinking_generation_;
@@ -222,15 +223,11 @@ void Window::redraw_if_changed() {
   next_frame_counter_ = counter + frame_interval_ticks_;
   const double now = static_cast<double>(counter - start_counter_) / counter_ticks_per_ms_;
   const bool blink_visible = blink_visible_at(now);
-  const std::uint64_t generation = source_ != nullptr ? source_->generation() : 0;
+  const std::uint64_t generation = source_->generation();
   const bool blink_flipped = generation == shown_generation_ && blink_visible != shown_blink_visible_;
   shown_generation_ = generation;
   shown_blink_visible_ = blink_visible;
-  if (source_ != nullptr) {
-    source_->compose(frame_, blink_visible);
-  } else {
-    frame_ = Frame{};  // black until there is a console to show
-  }
+  source_->compose(frame_, blink_visible);
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr) return;
   const SDL_Rect area = picture_rectangle(surface->w, surface->h);
@@ -446,6 +443,7 @@ void Window::picture_changed() {
 }
 
 void Window::show_now() {
+  if (!picture_pending()) return;
   next_frame_counter_ = 0;
   redraw_if_changed();
 }

@@ -53,11 +53,14 @@ class SdlFramesTest : public ::testing::Test {
     unsetenv("SDL_AUDIODRIVER");
   }
 
-  // The colour in the middle of the window, as the window's surface holds it.
-  static std::optional<console::Rgb> window_middle() {
+  static std::optional<console::Rgb> window_middle() { return middle_of("frames"); }
+
+ public:
+  // The colour in the middle of the window of this title, as its surface holds it.
+  static std::optional<console::Rgb> middle_of(const char* title) {
     for (Uint32 id = 1; id < 64; ++id) {
       SDL_Window* window = SDL_GetWindowFromID(id);
-      if (window == nullptr || std::strcmp(SDL_GetWindowTitle(window), "frames") != 0) continue;
+      if (window == nullptr || std::strcmp(SDL_GetWindowTitle(window), title) != 0) continue;
       SDL_Surface* surface = SDL_GetWindowSurface(window);
       if (surface == nullptr || surface->format->BytesPerPixel != 4) return std::nullopt;
       const Uint8* middle = static_cast<const Uint8*>(surface->pixels) +
@@ -74,6 +77,7 @@ class SdlFramesTest : public ::testing::Test {
     return std::nullopt;
   }
 
+ protected:
   ChangingPicture picture_;
   std::optional<console::SdlBackend> backend_;
 };
@@ -119,6 +123,7 @@ TEST_F(SdlFramesTest, PausesBetweenChangesShowThePictureAtMostOnceAFrame) {
 
 TEST_F(SdlFramesTest, AKeyWaitShowsTheLastChangeBeforeItSleeps) {
   // A frame now, then a change too soon after it to be shown at once.
+  picture_.change();
   backend_->show_frame_now();
   picture_.change();
   console::KeyQueue keys;
@@ -170,6 +175,30 @@ TEST_F(SdlFramesTest, KeysAndACloseDuringADrawingWaitInOrderForTheNextPoll) {
   EXPECT_EQ(queue.pop(), std::optional<Key>(keys::character('a')));
   EXPECT_EQ(queue.pop(), std::optional<Key>(keys::character('b')));
   EXPECT_TRUE(queue.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlFirstPictureTest, NothingIsShownBeforeTheProgramsFirstPicture) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    console::SdlBackend backend(console::WindowOptions{1, false, "frames"});
+    console::KeyQueue keys;
+    backend.poll_keys(keys);
+    backend.wait_until(backend.now_ms() + 20, keys);
+    EXPECT_EQ(backend.frames_shown(), 0U) << "a frame before there was a picture to show";
+
+    ChangingPicture picture;
+    backend.attach(&picture);
+    backend.poll_keys(keys);
+    EXPECT_EQ(backend.frames_shown(), 1U);
+    EXPECT_EQ(SdlFramesTest::middle_of("frames"), std::optional<console::Rgb>(ChangingPicture::colour_of(1)));
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace
