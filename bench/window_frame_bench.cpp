@@ -35,23 +35,34 @@ void BM_PictureChangedBetweenFrames(benchmark::State& state) {
 }
 BENCHMARK(BM_PictureChangedBetweenFrames);
 
-// One short line more on a graphics screen, then a frame (a key ends the wait at once).
+// One short line more on a graphics screen, then a frame.
 void BM_FrameAfterALine(benchmark::State& state) {
   DummyWindow window;
-  console::KeyQueue keys;
   int step = 0;
   for (auto _ : state) {
     const float x = static_cast<float>(step++ % 300);
     window.console.line(x, 50, x + 10, 150);
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    typed.text.text[0] = 'k';
-    SDL_PushEvent(&typed);
-    window.backend.wait_for_key(keys);
-    keys.clear();
+    window.backend.show_frame_now();
   }
 }
 BENCHMARK(BM_FrameAfterALine)->Unit(benchmark::kMicrosecond);
+
+// A program that changes the picture and pauses 2 ms, over and over: the presents a
+// second (counter "presents") must stay at the display's rate, 60 at most.
+void BM_PresentsWhilePausing(benchmark::State& state) {
+  DummyWindow window;
+  console::KeyQueue keys;
+  const std::uint64_t frames_before = window.backend.frames_shown();
+  int step = 0;
+  for (auto _ : state) {
+    const float x = static_cast<float>(step++ % 300);
+    window.console.point_set(x, 100, step / 300 % 3 + 1);
+    window.backend.wait_until(window.backend.now_ms() + 2, keys);
+  }
+  state.counters["presents"] = benchmark::Counter(static_cast<double>(window.backend.frames_shown() - frames_before),
+                                                  benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PresentsWhilePausing)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 // Two full text screens that take turns, so that every frame changes everywhere.
 class AlternatingScreens : public console::FrameSource {
@@ -100,12 +111,7 @@ void BM_WholeFrame(benchmark::State& state) {
   backend.poll_keys(keys);  // the first picture at the new size
   for (auto _ : state) {
     screens.next();
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    typed.text.text[0] = 'k';
-    SDL_PushEvent(&typed);
-    backend.wait_for_key(keys);
-    keys.clear();
+    backend.show_frame_now();
   }
   state.counters["frames"] = static_cast<double>(backend.frames_shown());
 }

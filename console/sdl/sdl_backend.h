@@ -1,6 +1,9 @@
 // The window back-end: an SDL2 window that shows the console's frame, the keyboard as
 // PC key codes, and the speaker as a square wave on the SDL audio device. SDL stays
-// inside this folder; the header shows none of it.
+// inside this folder; the header shows none of it. The parts, one file each: the display
+// probe (display_probe.h), the key translation (key_translation.h, plain values, no
+// SDL), the window with its picture, events and waits (window.h) and the speaker
+// (speaker.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +14,11 @@
 #include "console/backend.h"
 
 namespace console {
+
+namespace sdl {
+class Window;
+class Speaker;
+}  // namespace sdl
 
 struct WindowOptions {
   // The window starts at shown_width x shown_height times this; 0: the largest scale
@@ -29,7 +37,7 @@ struct WindowUnavailable : std::runtime_error {
 
 class SdlBackend : public Backend {
  public:
-  // Opens the window (and the audio device, when there is one; without one the run is
+  // Opens the window; the audio device opens at the first tone (without one the run is
   // silent). Throws WindowUnavailable, within a second, when no window can be opened.
   explicit SdlBackend(const WindowOptions& options);
   ~SdlBackend() override;
@@ -51,10 +59,17 @@ class SdlBackend : public Backend {
   // poll. Between frames it costs a read of the clock.
   void picture_changed() override;
 
+  // For benchmarks of a frame's cost: shows the picture now, whatever the frame cap.
+  void show_frame_now();
+
   // For tests: how many times the window's picture was updated, and the shortest time
   // between two updates outside the waits.
   std::uint64_t frames_shown() const;
   double frame_interval_ms() const;
+
+  // For tests: whether the audio device is open (only while there is sound, and a
+  // short while after).
+  bool sound_device_open() const;
 
   // The window's title names the program.
   void program_started(std::string_view name) override;
@@ -63,10 +78,8 @@ class SdlBackend : public Backend {
   void stop_sound() override;
 
  private:
-  struct Window;
-  struct Speaker;
-  std::unique_ptr<Window> window_;
-  std::unique_ptr<Speaker> speaker_;
+  std::unique_ptr<sdl::Window> window_;
+  std::unique_ptr<sdl::Speaker> speaker_;
 };
 
 }  // namespace console

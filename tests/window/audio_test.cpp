@@ -174,6 +174,35 @@ TEST_F(AudioTest, MusicStringPlaysItsNotesWithExactLengthsAndGaps) {
   EXPECT_NEAR(frequency_hz(samples, *second), 440, 2.5);
 }
 
+TEST_F(AudioTest, TheDeviceIsOpenOnlyWhileThereIsSoundAndOpensAgainForTheNextTone) {
+  auto backend = std::make_unique<console::SdlBackend>(console::WindowOptions{1, false, "audio"});
+  EXPECT_FALSE(backend->sound_device_open()) << "a run that plays nothing needs no device";
+  backend->play_tone({backend->now_ms(), 440, 50});
+  EXPECT_TRUE(backend->sound_device_open());
+  console::KeyQueue keys;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (backend->sound_device_open() && std::chrono::steady_clock::now() < deadline) {
+    backend->wait_until(backend->now_ms() + 20, keys);
+  }
+  ASSERT_FALSE(backend->sound_device_open()) << "the device stayed open in silence";
+
+  // The device opens again (the disk driver starts its file afresh) and plays the next
+  // tone whole, ramped up from rest.
+  backend->play_tone({backend->now_ms(), 880, 100});
+  EXPECT_TRUE(backend->sound_device_open());
+  std::optional<Sound> sound;
+  while (!sound && std::chrono::steady_clock::now() < deadline) {
+    backend->wait_until(backend->now_ms() + 5, keys);
+    sound = next_sound(read_samples(path_), 0);
+  }
+  ASSERT_TRUE(sound.has_value()) << "the second tone never reached the file";
+  backend.reset();
+  const std::vector<float> samples = read_samples(path_);
+  EXPECT_NEAR(static_cast<double>(sound->end - sound->begin) * 1000 / sample_rate, 100.5, 1.0);
+  EXPECT_NEAR(frequency_hz(samples, *sound), 880, 10);
+  EXPECT_LT(std::fabs(samples[sound->begin]), 0.02f);
+}
+
 TEST_F(AudioTest, WithoutAnAudioDeviceTheRunIsSilentAndQuiet) {
   // ALSA without its sound card reports at length on standard error.
   environment_.set("SDL_AUDIODRIVER", "alsa");

@@ -53,11 +53,14 @@ class SdlFramesTest : public ::testing::Test {
     unsetenv("SDL_AUDIODRIVER");
   }
 
-  // The colour in the middle of the window, as the window's surface holds it.
-  static std::optional<console::Rgb> window_middle() {
+  static std::optional<console::Rgb> window_middle() { return middle_of("frames"); }
+
+ public:
+  // The colour in the middle of the window of this title, as its surface holds it.
+  static std::optional<console::Rgb> middle_of(const char* title) {
     for (Uint32 id = 1; id < 64; ++id) {
       SDL_Window* window = SDL_GetWindowFromID(id);
-      if (window == nullptr || std::strcmp(SDL_GetWindowTitle(window), "frames") != 0) continue;
+      if (window == nullptr || std::strcmp(SDL_GetWindowTitle(window), title) != 0) continue;
       SDL_Surface* surface = SDL_GetWindowSurface(window);
       if (surface == nullptr || surface->format->BytesPerPixel != 4) return std::nullopt;
       const Uint8* middle = static_cast<const Uint8*>(surface->pixels) +
@@ -74,6 +77,7 @@ class SdlFramesTest : public ::testing::Test {
     return std::nullopt;
   }
 
+ protected:
   ChangingPicture picture_;
   std::optional<console::SdlBackend> backend_;
 };
@@ -102,6 +106,51 @@ TEST_F(SdlFramesTest, ADrawingThatNeverWaitsIsShownAsItGoesAtMostOnceAFrame) {
       << "more frames than the display shows in " << elapsed << " ms";
 }
 
+TEST_F(SdlFramesTest, PausesBetweenChangesShowThePictureAtMostOnceAFrame) {
+  const double interval = backend_->frame_interval_ms();
+  console::KeyQueue keys;
+  const std::uint64_t frames_before = backend_->frames_shown();
+  const double start = backend_->now_ms();
+  while (backend_->now_ms() - start < 8 * interval) {
+    picture_.change();
+    backend_->wait_until(backend_->now_ms() + 2, keys);
+  }
+  const double elapsed = backend_->now_ms() - start;
+  const auto frames = static_cast<double>(backend_->frames_shown() - frames_before);
+  EXPECT_GE(frames, 2) << "the pauses showed nothing in " << elapsed << " ms";
+  EXPECT_LE(frames, elapsed / interval + 1) << "more frames than the display shows in " << elapsed << " ms";
+}
+
+TEST_F(SdlFramesTest, AKeyWaitShowsTheLastChangeBeforeItSleeps) {
+  // A frame now, then a change too soon after it to be shown at once.
+  picture_.change();
+  backend_->show_frame_now();
+  picture_.change();
+  console::KeyQueue keys;
+  backend_->poll_keys(keys);
+  const console::Rgb last = ChangingPicture::colour_of(picture_.generation());
+  ASSERT_NE(window_middle(), std::optional<console::Rgb>(last));
+
+  // A key typed from SDL's timer thread while the wait sleeps; what the window showed
+  // then is what it showed while it slept.
+  std::optional<console::Rgb> shown_while_asleep;
+  const SDL_TimerID timer = SDL_AddTimer(
+      200,
+      [](Uint32 /*interval*/, void* seen) -> Uint32 {
+        *static_cast<std::optional<console::Rgb>*>(seen) = window_middle();
+        SDL_Event typed{};
+        typed.type = SDL_TEXTINPUT;
+        typed.text.text[0] = 'k';
+        SDL_PushEvent(&typed);
+        return 0;
+      },
+      &shown_while_asleep);
+  ASSERT_NE(timer, 0) << SDL_GetError();
+  backend_->wait_for_key(keys);
+  EXPECT_EQ(keys.pop(), std::optional<Key>(keys::character('k')));
+  EXPECT_EQ(shown_while_asleep, std::optional<console::Rgb>(last));
+}
+
 TEST_F(SdlFramesTest, KeysAndACloseDuringADrawingWaitInOrderForTheNextPoll) {
   SDL_Event typed{};
   typed.type = SDL_TEXTINPUT;
@@ -126,6 +175,30 @@ TEST_F(SdlFramesTest, KeysAndACloseDuringADrawingWaitInOrderForTheNextPoll) {
   EXPECT_EQ(queue.pop(), std::optional<Key>(keys::character('a')));
   EXPECT_EQ(queue.pop(), std::optional<Key>(keys::character('b')));
   EXPECT_TRUE(queue.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlFirstPictureTest, NothingIsShownBeforeTheProgramsFirstPicture) {
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  {
+    console::SdlBackend backend(console::WindowOptions{1, false, "frames"});
+    console::KeyQueue keys;
+    backend.poll_keys(keys);
+    backend.wait_until(backend.now_ms() + 20, keys);
+    EXPECT_EQ(backend.frames_shown(), 0U) << "a frame before there was a picture to show";
+
+    ChangingPicture picture;
+    backend.attach(&picture);
+    backend.poll_keys(keys);
+    EXPECT_EQ(backend.frames_shown(), 1U);
+    EXPECT_EQ(SdlFramesTest::middle_of("frames"), std::optional<console::Rgb>(ChangingPicture::colour_of(1)));
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("SDL_AUDIODRIVER");
 }
 
 }  // namespace

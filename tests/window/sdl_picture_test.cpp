@@ -48,14 +48,12 @@ class SdlPictureTest : public ::testing::Test {
     unsetenv("SDL_AUDIODRIVER");
   }
 
-  // Lets the window show the console's picture (a wait for a key that is there at once)
-  // and returns the picture rectangle of the window's surface.
+  // Lets the window show the console's picture (a pause of two display frames: the
+  // next frame is due within one) and returns the picture rectangle of the window's
+  // surface.
   Image shown() {
-    SDL_Event typed{};
-    typed.type = SDL_TEXTINPUT;
-    typed.text.text[0] = 'k';
-    SDL_PushEvent(&typed);
-    (void)console_->read_key();
+    console::KeyQueue keys;
+    backend_->wait_until(backend_->now_ms() + 2 * backend_->frame_interval_ms(), keys);
     Image picture;
     SDL_Surface* surface = SDL_GetWindowSurface(window_);
     if (surface == nullptr || surface->w != window_width || surface->h != window_height ||
