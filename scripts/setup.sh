@@ -17,7 +17,7 @@ packages=(
   libsdl2-dev libpng-dev libgif-dev zlib1g-dev libncurses-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux
-  xvfb xdotool x11-apps tmux
+  xvfb xdotool x11-apps xclip tmux
   clang-format
   file dpkg-dev lintian
 )

@@ -139,6 +139,9 @@ std::string usage_text(const std::string& program_name, bool takes_program_name,
       "                       border (files 1; the window: the largest that fits)\n"
       "  --fullscreen         start in fullscreen (Alt+Enter or F11 toggles)\n"
       "  --help, --version\n"
+      "In the window: Alt+Enter or F11 toggles fullscreen; F12 saves the shown picture as\n"
+      "PROGRAM-YYYY-MM-DD-HH-MM-SS.png in the current directory; Ctrl+Shift+C copies the\n"
+      "screen's text to the clipboard. No program gets these keys.\n"
       "Exit codes: 0 normal end, 1 run-time error or out of memory, 2 bad option, key\n"
       "script or file, 3 key script used up.\n";
   return text;

@@ -52,6 +52,17 @@ KeyAction translate_key_press(const KeyPress& press) {
   if ((press.key == PressedKey::function && press.number == 11) || (press.alt && enter)) {
     return KeyAction{std::nullopt, !press.repeat};
   }
+  // The window's own keys: no program uses them, and a held key does its work once.
+  if (press.key == PressedKey::function && press.number == 12) {
+    KeyAction action;
+    action.save_picture = !press.repeat;
+    return action;
+  }
+  if (press.key == PressedKey::letter && press.letter == 'c' && press.control && press.shift && !press.alt) {
+    KeyAction action;
+    action.copy_text = !press.repeat;
+    return action;
+  }
   switch (press.key) {
     case PressedKey::enter:
     case PressedKey::keypad_enter: return KeyAction{keys::character(keys::enter)};

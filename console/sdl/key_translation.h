@@ -2,8 +2,8 @@
 // key events into a KeyPress (key_press_of in window.cpp) and its text input into UTF-8,
 // and these decide what the program gets. Printable characters come from text input
 // (UTF-8 to code page 437); Enter, Backspace, Tab, Escape, Ctrl+letter and the extended
-// keys come from key presses. Alt+Enter and F11 toggle fullscreen and never reach the
-// program.
+// keys come from key presses. Alt+Enter and F11 toggle fullscreen, F12 saves the shown
+// picture and Ctrl+Shift+C copies the screen's text; none of them reaches the program.
 #pragma once
 
 #include <optional>
@@ -44,6 +44,7 @@ struct KeyPress {
   int number = 0;
   char letter = 0;
   bool control = false;
+  bool shift = false;
   bool alt = false;        // either Alt key
   bool alt_graph = false;  // AltGr (the mode switch)
   bool num_lock = false;
@@ -53,6 +54,8 @@ struct KeyPress {
 struct KeyAction {
   std::optional<Key> key;          // for the program
   bool toggle_fullscreen = false;  // for the window
+  bool save_picture = false;
+  bool copy_text = false;
 };
 
 KeyAction translate_key_press(const KeyPress& press);

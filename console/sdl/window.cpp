@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <filesystem>
 #include <optional>
 
 #include "console/sdl/display_probe.h"
@@ -33,6 +36,7 @@ KeyPress key_press_of(const SDL_KeyboardEvent& event) {
   const SDL_Keysym& keysym = event.keysym;
   KeyPress press;
   press.control = (keysym.mod & KMOD_CTRL) != 0;
+  press.shift = (keysym.mod & KMOD_SHIFT) != 0;
   press.alt = (keysym.mod & KMOD_ALT) != 0;
   press.alt_graph = (keysym.mod & KMOD_MODE) != 0;
   press.num_lock = (keysym.mod & KMOD_NUM) != 0;
@@ -130,6 +134,7 @@ Window::Window(const WindowOptions& options) {
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   base_title_ = options.title;
+  title_ = base_title_;
   window_ = SDL_CreateWindow(base_title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shown_width * scale,
                              shown_height * scale, flags);
   if (window_ == nullptr) {
@@ -218,6 +223,7 @@ bool Window::picture_pending() const {
 // composed starts a frame: a look that finds nothing new leaves the next change free to
 // be shown at once.
 void Window::redraw_if_changed() {
+  restore_title_when_due();
   if (!picture_pending()) return;
   const std::uint64_t counter = SDL_GetPerformanceCounter();
   next_frame_counter_ = counter + frame_interval_ticks_;
@@ -358,6 +364,8 @@ void Window::handle(const SDL_Event& event, KeyQueue& keys) {
     case SDL_KEYDOWN: {
       const KeyAction action = translate_key_press(key_press_of(event.key));
       if (action.toggle_fullscreen) toggle_fullscreen();
+      if (action.save_picture) save_picture();
+      if (action.copy_text) copy_text();
       if (action.key) push_key(keys, *action.key);
       break;
     }
@@ -449,8 +457,99 @@ void Window::show_now() {
 }
 
 void Window::name_program(std::string_view name) {
-  const std::string title = name.empty() ? base_title_ : base_title_ + ": " + std::string(name);
-  SDL_SetWindowTitle(window_, title.c_str());
+  program_name_ = name;
+  title_ = name.empty() ? base_title_ : base_title_ + ": " + std::string(name);
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+void Window::say_in_title(const std::string& notice) {
+  SDL_SetWindowTitle(window_, (title_ + " - " + notice).c_str());
+  title_restore_ms_ = now_ms() + title_notice_ms;
+}
+
+void Window::restore_title_when_due() {
+  if (title_restore_ms_ < 0 || now_ms() < title_restore_ms_) return;
+  title_restore_ms_ = -1;
+  SDL_SetWindowTitle(window_, title_.c_str());
+}
+
+namespace {
+
+// keypad-2026-12-18-14-03-07.png in the current directory; a second picture in the
+// same second gets -2, -3 ... after the time.
+std::filesystem::path picture_path(const std::string& program) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H-%M-%S", &local);
+  const std::string base = (program.empty() ? std::string("septet") : program) + "-" + stamp;
+  std::filesystem::path path = base + ".png";
+  for (int n = 2; std::filesystem::exists(path); ++n) path = base + "-" + std::to_string(n) + ".png";
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute;
+}
+
+}  // namespace
+
+void Window::save_picture() {
+  // The picture as the window shows it now, border and all, at the window's own size.
+  redraw_if_changed();
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return;
+  Image image;
+  image.resize(surface->w, surface->h);
+  if (SDL_LockSurface(surface) != 0) return;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row =
+        static_cast<const std::uint8_t*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+    for (int x = 0; x < surface->w; ++x) {
+      std::uint32_t pixel = 0;
+      std::memcpy(&pixel, row + static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel,
+                  surface->format->BytesPerPixel);
+      std::uint8_t r = 0, g = 0, b = 0;
+      SDL_GetRGB(pixel, surface->format, &r, &g, &b);
+      image.at(x, y) = static_cast<Rgb>(r) << 16 | static_cast<Rgb>(g) << 8 | b;
+    }
+  }
+  SDL_UnlockSurface(surface);
+  const std::filesystem::path path = picture_path(program_name_);
+  std::string error;
+  const std::string who = program_name_.empty() ? std::string("septet") : program_name_;
+  if (write_png(image, path.string(), error)) {
+    std::fprintf(stderr, "%s: picture saved in %s\n", who.c_str(), path.c_str());
+    say_in_title("picture saved in " + path.filename().string());
+  } else {
+    std::fprintf(stderr, "%s: picture not saved: %s\n", who.c_str(), error.c_str());
+    say_in_title("picture not saved");
+  }
+}
+
+void Window::copy_text() {
+  if (!source_) return;
+  // The screen's rows as UTF-8, without the blanks at their ends and the empty rows
+  // after the last line of text.
+  std::string text;
+  std::string pending_rows;
+  const std::string screen = source_->screen_text();
+  for (std::size_t start = 0; start < screen.size();) {
+    std::size_t end = screen.find('\n', start);
+    if (end == std::string::npos) end = screen.size();
+    std::string row = screen.substr(start, end - start);
+    while (!row.empty() && row.back() == ' ') row.pop_back();
+    pending_rows += row + "\n";
+    if (!row.empty()) {
+      text += pending_rows;
+      pending_rows.clear();
+    }
+    start = end + 1;
+  }
+  if (SDL_SetClipboardText(text.c_str()) == 0) {
+    say_in_title("screen text copied");
+  } else {
+    std::fprintf(stderr, "septet: the screen text was not copied: %s\n", SDL_GetError());
+  }
 }
 
 }  // namespace console::sdl

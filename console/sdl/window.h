@@ -83,6 +83,13 @@ class Window {
   void lay_out();
   void draw(SDL_Surface* surface, const Rectangle& part);
   void toggle_fullscreen();
+  // F12: the shown picture as a PNG in the current directory, named with the program
+  // and the time, said in the title for a few seconds and on standard error.
+  void save_picture();
+  // Ctrl+Shift+C: the screen's text to the clipboard, as UTF-8.
+  void copy_text();
+  void say_in_title(const std::string& notice);
+  void restore_title_when_due();
   void handle_window_event(const SDL_WindowEvent& event);
   void handle(const SDL_Event& event, KeyQueue& keys);
   bool drain_events(KeyQueue& keys);
@@ -106,6 +113,10 @@ class Window {
   // converts them: a band of rows at a time.
   std::vector<Rgb> unconverted_;
   std::string base_title_;
+  std::string title_;         // the base title and the running program's name
+  std::string program_name_;  // empty in the menu
+  static constexpr double title_notice_ms = 4000;
+  double title_restore_ms_ = -1;  // when a notice in the title goes; -1: none shown
   double last_poll_end_ms_ = -1e9;
 
   std::uint64_t start_counter_ = 0;

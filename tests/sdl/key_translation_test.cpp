@@ -48,12 +48,19 @@ KeyPress repeated(KeyPress key) {
   return key;
 }
 
-TEST(KeyTranslationTest, KeyPressesBecomeTheProgramsKeysOrAFullscreenToggle) {
+KeyPress with_shift(KeyPress key) {
+  key.shift = true;
+  return key;
+}
+
+TEST(KeyTranslationTest, KeyPressesBecomeTheProgramsKeysOrTheWindowsOwnActions) {
   struct Case {
     const char* name;
     KeyPress press;
     std::optional<Key> key;
     bool toggle = false;
+    bool save_picture = false;
+    bool copy_text = false;
   };
   const std::vector<Case> cases = {
       {"Enter", press(PressedKey::enter), keys::character(13)},
@@ -77,7 +84,12 @@ TEST(KeyTranslationTest, KeyPressesBecomeTheProgramsKeysOrAFullscreenToggle) {
       {"F11 held down toggles once", repeated(press(PressedKey::function, 11)), std::nullopt, false},
       {"Alt+Enter toggles fullscreen only", with_alt(press(PressedKey::enter)), std::nullopt, true},
       {"Alt+keypad Enter too", with_alt(press(PressedKey::keypad_enter)), std::nullopt, true},
-      {"F12 has no code", press(PressedKey::function, 12), std::nullopt},
+      {"F12 saves the picture only", press(PressedKey::function, 12), std::nullopt, false, true},
+      {"F12 held down saves once", repeated(press(PressedKey::function, 12)), std::nullopt},
+      {"Ctrl+Shift+C copies the text only", with_shift(letter('c', true)), std::nullopt, false, false, true},
+      {"Ctrl+Shift+C held down copies once", repeated(with_shift(letter('c', true))), std::nullopt},
+      {"Ctrl+C is still the program's", letter('c', true), keys::character(3)},
+      {"Ctrl+Shift+D is the program's Ctrl+D", with_shift(letter('d', true)), keys::character(4)},
       {"Ctrl+A", letter('a', true), keys::character(1)},
       {"Ctrl+Z", letter('z', true), keys::character(26)},
       {"Ctrl+Alt+A", letter('a', true, true), std::nullopt},
@@ -98,6 +110,8 @@ TEST(KeyTranslationTest, KeyPressesBecomeTheProgramsKeysOrAFullscreenToggle) {
     const KeyAction action = translate_key_press(c.press);
     EXPECT_EQ(action.key, c.key) << c.name;
     EXPECT_EQ(action.toggle_fullscreen, c.toggle) << c.name;
+    EXPECT_EQ(action.save_picture, c.save_picture) << c.name;
+    EXPECT_EQ(action.copy_text, c.copy_text) << c.name;
   }
 }
 

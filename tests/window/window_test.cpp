@@ -83,7 +83,7 @@ class Child {
   // standard output goes to `stdout_fd` when that is not -1, and so does its standard
   // error when `with_errors`.
   Child(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, int stdout_fd = -1,
-        int extra_fd = -1, bool with_errors = false) {
+        int extra_fd = -1, bool with_errors = false, const std::filesystem::path& working_directory = {}) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
@@ -97,6 +97,7 @@ class Child {
           putenv(const_cast<char*>(setting.c_str()));
         }
       }
+      if (!working_directory.empty() && chdir(working_directory.c_str()) != 0) _exit(126);
       const int null_device = open("/dev/null", O_RDWR);
       dup2(null_device, STDIN_FILENO);
       dup2(stdout_fd >= 0 ? stdout_fd : null_device, STDOUT_FILENO);
@@ -336,7 +337,8 @@ class WindowTest : public ::testing::Test {
     environment.push_back(leak_suppressions(directory_));
     std::vector<std::string> command{program_};
     command.insert(command.end(), arguments.begin(), arguments.end());
-    program_process_ = std::make_unique<Child>(command, environment);
+    // In the test's directory, where the window's F12 writes its pictures.
+    program_process_ = std::make_unique<Child>(command, environment, -1, -1, false, directory_);
     ASSERT_TRUE(program_process_->started());
     const CommandResult search =
         run_command({"xdotool", "search", "--sync", "--name", window_name}, display_environment_);
@@ -367,6 +369,27 @@ class WindowTest : public ::testing::Test {
     std::optional<console::Image> image = read_png(path);
     EXPECT_TRUE(image.has_value()) << "the headless run with keys \"" << keys << "\" wrote no screenshot";
     return image.value_or(console::Image{});
+  }
+
+  // The screen's text after the keys headless, as the clipboard gets it: each row without
+  // its trailing blanks, no empty rows after the last line of text.
+  std::string headless_screen_text(const std::string& keys) {
+    const std::string path = (directory_ / ("headless-" + std::to_string(++screenshots_) + ".txt")).string();
+    std::vector<std::string> command = {program_, "--headless", "--screen-text", path};
+    if (!keys.empty()) command.insert(command.end(), {"--keys", keys});
+    run_command(command, {});
+    std::ifstream in(path);
+    std::string text;
+    std::string pending;
+    for (std::string row; std::getline(in, row);) {
+      while (!row.empty() && row.back() == ' ') row.pop_back();
+      pending += row + "\n";
+      if (!row.empty()) {
+        text += pending;
+        pending.clear();
+      }
+    }
+    return text;
   }
 
   // Captures the window until it shows `expected` (the cursor blinks, so some captures
@@ -478,6 +501,50 @@ TEST_F(WindowTest, MenuStartsAProgramAndComesBackInTheWindow) {
   ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
   ASSERT_NO_FATAL_FAILURE(xdotool({"key", "Escape"}));
   EXPECT_EQ(program_process_->wait_for_exit(milliseconds(10000)), std::optional<int>(0));
+}
+
+// The window's own keys: F12 writes the shown picture as a PNG in the current directory,
+// named with the program and the time; Ctrl+Shift+C puts the screen's text on the
+// clipboard. Neither reaches the program: its screens stay what headless runs show.
+TEST_F(WindowTest, F12SavesTheShownPictureAndCtrlShiftCCopiesTheScreensText) {
+  ASSERT_TRUE(on_path("xclip")) << "xclip (package xclip) is not installed";
+  ASSERT_NO_FATAL_FAILURE(start_program());
+  const console::Image title = headless_screenshot("");
+  expect_window_shows(title, "");
+  ASSERT_NO_FATAL_FAILURE(xdotool({"windowfocus", window_id_}));
+  ASSERT_NO_FATAL_FAILURE(xdotool({"key", "F12"}));
+  std::optional<std::filesystem::path> saved;
+  for (const auto deadline = Clock::now() + milliseconds(10000); !saved && Clock::now() < deadline;) {
+    for (const auto& entry : std::filesystem::directory_iterator(directory_)) {
+      const std::string name = entry.path().filename().string();
+      // keypad-2026-12-18-14-03-07.png
+      if (name.starts_with("keypad-") && name.ends_with(".png") && name.size() == std::string("keypad-").size() + 23) {
+        saved = entry.path();
+      }
+    }
+  }
+  ASSERT_TRUE(saved.has_value()) << "no keypad-DATE-TIME.png appeared";
+  std::optional<console::Image> picture;
+  for (const auto deadline = Clock::now() + milliseconds(5000); !picture && Clock::now() < deadline;) {
+    picture = read_png(saved->string());  // it may still be being written
+  }
+  ASSERT_TRUE(picture.has_value());
+  EXPECT_EQ(difference(*picture, title), "");
+
+  ASSERT_NO_FATAL_FAILURE(xdotool({"key", "ctrl+shift+c"}));
+  std::string clipboard;
+  for (const auto deadline = Clock::now() + milliseconds(10000); Clock::now() < deadline;) {
+    const CommandResult paste = run_command({"xclip", "-o", "-selection", "clipboard"}, display_environment_);
+    if (paste.exit_code == 0 && !paste.output.empty()) {
+      clipboard = paste.output;
+      break;
+    }
+  }
+  const std::string text = headless_screen_text("");
+  EXPECT_NE(text.find("KEYPAD"), std::string::npos) << text;
+  EXPECT_EQ(clipboard, text);
+  // The program got neither key: the title screen still waits for its key.
+  expect_window_shows(title, "");
 }
 
 // A window run recorded: the GIF holds, in order, the pictures the window showed.
