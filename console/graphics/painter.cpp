@@ -625,13 +625,7 @@ BlockImage Painter::get_block(float x0, float y0, float x1, float y1) const {
     illegal_function_call("block " + point_text(left, top) + "-" + point_text(right, bottom) + " is not on the screen");
   }
   BlockImage block(static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1), bits_per_pixel_);
-  const int mask = (1 << bits_per_pixel_) - 1;
-  for (int row = 0; row < block.height(); ++row) {
-    const std::uint8_t* pixels = bitmap_->row(static_cast<int>(top) + row) + left;
-    for (int column = 0; column < block.width_pixels(); ++column) {
-      block.set_pixel(column, row, static_cast<std::uint8_t>(pixels[column] & mask));
-    }
-  }
+  for (int row = 0; row < block.height(); ++row) block.set_row(row, bitmap_->row(static_cast<int>(top) + row) + left);
   return block;
 }
 
