@@ -1,7 +1,10 @@
 // Composing a full frame in each screen mode, and scaling it to the shown picture: at a
 // whole scale (nearest, as in files) and filtered at a size that is none (the window
-// fullscreen on 1920x1080).
+// fullscreen on 1920x1080); writing a snapshot's PNG.
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
 
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
@@ -64,6 +67,23 @@ void BM_RenderShownScale2(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_RenderShownScale2);
+
+// One --snapshots picture of a full text screen: the shown picture at scale 1 as a PNG.
+void BM_SnapshotPng(benchmark::State& state) {
+  FullScreen screen;
+  console::Frame frame;
+  screen.console.compose(frame, true);
+  console::Image shown;
+  console::render_shown(frame, shown, console::shown_width, console::shown_height);
+  const std::string path = (std::filesystem::temp_directory_path() / "septet-bench-snapshot.png").string();
+  std::string error;
+  for (auto _ : state) {
+    if (!console::write_png(shown, path, error)) state.SkipWithError(error.c_str());
+  }
+  state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path));
+  std::filesystem::remove(path);
+}
+BENCHMARK(BM_SnapshotPng)->Unit(benchmark::kMillisecond);
 
 void BM_RenderSharp1440x1080(benchmark::State& state) {
   FullScreen screen;

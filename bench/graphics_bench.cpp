@@ -55,6 +55,21 @@ void PaintSerpentineFullScreen(benchmark::State& state) {
 }
 BENCHMARK(PaintSerpentineFullScreen)->Unit(benchmark::kMicrosecond);
 
+// A small box inside a whole-screen viewport (a chart's symbol, a letter's hole): the
+// cost must follow the 8 x 8 pixels filled, not the 640 x 350 viewport.
+void PaintSmallBox(benchmark::State& state) {
+  Bitmap bitmap = screen_for(ScreenMode::ega_640x350);
+  Painter painter(bitmap, ScreenMode::ega_640x350);
+  painter.line(100, 100, 109, 109, {.colour = 15, .shape = LineShape::box});
+  int colour = 1;
+  for (auto _ : state) {
+    painter.paint(104, 104, colour, 15);
+    colour = 3 - colour;
+    benchmark::DoNotOptimize(bitmap.pixels().data());
+  }
+}
+BENCHMARK(PaintSmallBox)->Unit(benchmark::kMicrosecond);
+
 void TenThousandLines(benchmark::State& state) {
   Bitmap bitmap = screen_for(ScreenMode::ega_640x350);
   Painter painter(bitmap, ScreenMode::ega_640x350);

@@ -1,5 +1,6 @@
 #include "console/graphics/block_image.h"
 
+#include <algorithm>
 #include <string>
 
 #include "console/runtime_error.h"
@@ -97,6 +98,25 @@ void BlockImage::set_pixel(int x, int y, std::uint8_t value) {
   std::uint8_t& byte = bytes_[header_bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row()) +
                               static_cast<std::size_t>(bit / 8)];
   byte = static_cast<std::uint8_t>((byte & ~(mask() << shift)) | ((value & mask()) << shift));
+}
+
+void BlockImage::set_row(int y, const std::uint8_t* pixels) {
+  const int width = width_pixels();
+  const int bits = bits_per_pixel_;
+  if (8 % bits != 0) {  // a depth that does not divide a byte: pixel by pixel
+    for (int x = 0; x < width; ++x) set_pixel(x, y, pixels[x]);
+    return;
+  }
+  const int per_byte = 8 / bits;
+  const unsigned pixel_mask = static_cast<unsigned>(mask());
+  std::uint8_t* out = &bytes_[header_bytes + static_cast<std::size_t>(y) * static_cast<std::size_t>(bytes_per_row())];
+  for (int x = 0; x < width; x += per_byte, ++out) {
+    const int count = std::min(per_byte, width - x);
+    unsigned byte = 0;
+    for (int i = 0; i < count; ++i) byte = (byte << bits) | (pixels[x + i] & pixel_mask);
+    byte <<= bits * (per_byte - count);  // a last byte's padding is 0
+    *out = static_cast<std::uint8_t>(byte);
+  }
 }
 
 }  // namespace console::graphics

@@ -56,6 +56,9 @@ class BlockImage {
     return static_cast<std::uint8_t>((byte >> (8 - bits_per_pixel_ - bit % 8)) & mask());
   }
   void set_pixel(int x, int y, std::uint8_t value);
+  // Row y of the block from width_pixels() pixels of one byte each (only their low
+  // bits_per_pixel() bits count), packed a byte at a time.
+  void set_row(int y, const std::uint8_t* pixels);
 
   friend bool operator==(const BlockImage&, const BlockImage&) = default;
 

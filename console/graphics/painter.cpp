@@ -6,6 +6,7 @@
 #include <numbers>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "console/runtime_error.h"
@@ -568,16 +569,27 @@ void Painter::paint_pixels(PixelPoint seed, int fill_colour, int border_colour) 
 
   // Scanline fill: take a seed, widen it to the run of fillable pixels on its row, fill
   // the run, and leave one seed for every fillable run just above and just below it.
-  // Pixels already filled are marked so that a fill colour other than the border colour
-  // never revisits them; the seed stack lives on the heap.
+  // The runs already filled are kept, row by row in column order, so that a fill colour
+  // other than the border colour never revisits them: the memory follows what is filled,
+  // not the viewport. The seed stack lives on the heap.
   const int left = viewport_.left;
   const int top = viewport_.top;
   const int width = viewport_.right - viewport_.left + 1;
   const int height = viewport_.bottom - viewport_.top + 1;
-  std::vector<std::uint8_t> filled(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
+  struct Run {
+    int first;
+    int last;
+  };
+  std::unordered_map<int, std::vector<Run>> filled;  // by row, only the rows filled
   auto pixels_of = [&](int row) { return bitmap_->row(row + top) + left; };
-  auto marks_of = [&](int row) {
-    return filled.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+  // The first run of `runs` that ends at `column` or after it.
+  auto run_from = [](const std::vector<Run>& runs, int column) {
+    return std::lower_bound(runs.begin(), runs.end(), column, [](const Run& run, int at) { return run.last < at; });
+  };
+  static const std::vector<Run> no_runs;
+  auto runs_of = [&](int row) -> const std::vector<Run>& {
+    const auto found = filled.find(row);
+    return found != filled.end() ? found->second : no_runs;
   };
   struct Seed {
     int column;
@@ -589,24 +601,39 @@ void Painter::paint_pixels(PixelPoint seed, int fill_colour, int border_colour) 
     const Seed current = seeds.back();
     seeds.pop_back();
     std::uint8_t* pixels = pixels_of(current.row);
-    std::uint8_t* marks = marks_of(current.row);
-    auto fillable = [&](int column) { return pixels[column] != border && marks[column] == 0; };
-    if (!fillable(current.column)) continue;
+    const std::vector<Run>& runs = runs_of(current.row);
+    const auto after = run_from(runs, current.column);
+    if (pixels[current.column] == border || (after != runs.end() && after->first <= current.column)) continue;
+    // Widened up to the border, the viewport or a run filled before.
+    const int left_limit = after != runs.begin() ? std::prev(after)->last + 1 : 0;
+    const int right_limit = after != runs.end() ? after->first - 1 : width - 1;
     int run_left = current.column;
     int run_right = current.column;
-    while (run_left > 0 && fillable(run_left - 1)) --run_left;
-    while (run_right < width - 1 && fillable(run_right + 1)) ++run_right;
+    while (run_left > left_limit && pixels[run_left - 1] != border) --run_left;
+    while (run_right < right_limit && pixels[run_right + 1] != border) ++run_right;
     std::fill(pixels + run_left, pixels + run_right + 1, fill);
-    std::fill(marks + run_left, marks + run_right + 1, std::uint8_t{1});
+    std::vector<Run>& row_runs = filled[current.row];  // `runs` may be the shared empty list
+    row_runs.insert(run_from(row_runs, run_left), Run{run_left, run_right});
     for (const int row : {current.row - 1, current.row + 1}) {
       if (row < 0 || row >= height) continue;
       const std::uint8_t* next_pixels = pixels_of(row);
-      const std::uint8_t* next_marks = marks_of(row);
-      bool in_run = false;
-      for (int column = run_left; column <= run_right; ++column) {
-        const bool open = next_pixels[column] != border && next_marks[column] == 0;
-        if (open && !in_run) seeds.push_back({column, row});
-        in_run = open;
+      const std::vector<Run>& next_runs = runs_of(row);
+      // The stretches between the runs filled before, each scanned for its open runs.
+      auto next = run_from(next_runs, run_left);
+      int column = run_left;
+      while (column <= run_right) {
+        if (next != next_runs.end() && next->first <= column) {
+          column = next->last + 1;  // filled before: no seed there
+          ++next;
+          continue;
+        }
+        const int stretch_end = next != next_runs.end() ? std::min(run_right, next->first - 1) : run_right;
+        bool in_run = false;
+        for (; column <= stretch_end; ++column) {
+          const bool open = next_pixels[column] != border;
+          if (open && !in_run) seeds.push_back({column, row});
+          in_run = open;
+        }
       }
     }
   }
@@ -625,13 +652,7 @@ BlockImage Painter::get_block(float x0, float y0, float x1, float y1) const {
     illegal_function_call("block " + point_text(left, top) + "-" + point_text(right, bottom) + " is not on the screen");
   }
   BlockImage block(static_cast<int>(right - left + 1), static_cast<int>(bottom - top + 1), bits_per_pixel_);
-  const int mask = (1 << bits_per_pixel_) - 1;
-  for (int row = 0; row < block.height(); ++row) {
-    const std::uint8_t* pixels = bitmap_->row(static_cast<int>(top) + row) + left;
-    for (int column = 0; column < block.width_pixels(); ++column) {
-      block.set_pixel(column, row, static_cast<std::uint8_t>(pixels[column] & mask));
-    }
-  }
+  for (int row = 0; row < block.height(); ++row) block.set_row(row, bitmap_->row(static_cast<int>(top) + row) + left);
   return block;
 }
 

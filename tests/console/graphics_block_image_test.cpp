@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "console/graphics/block_image.h"
@@ -52,6 +53,23 @@ TEST(BlockImageLayout, ABlockTakenFromTheScreenHasThatLayout) {
   ASSERT_EQ(block.bytes().size(), 60u);
   EXPECT_EQ(block.bytes()[4], 0xC0);
   EXPECT_EQ(block.bytes()[59], 0x02);
+}
+
+TEST(BlockImageLayout, ARowSetAtOnceIsPackedAsItsPixelsOneByOne) {
+  // Every depth, widths that end inside a byte, pixel bytes with bits above the depth.
+  for (const int bits : {1, 2, 4}) {
+    for (const int width : {1, 3, 7, 8, 9, 17}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(width) + " pixels");
+      std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width));
+      for (int x = 0; x < width; ++x)
+        pixels[static_cast<std::size_t>(x)] = static_cast<std::uint8_t>(0xF0 | (x * 5 + 3));
+      BlockImage by_row(width, 2, bits);
+      BlockImage by_pixel(width, 2, bits);
+      by_row.set_row(1, pixels.data());
+      for (int x = 0; x < width; ++x) by_pixel.set_pixel(x, 1, pixels[static_cast<std::size_t>(x)]);
+      EXPECT_EQ(by_row, by_pixel);
+    }
+  }
 }
 
 TEST(BlockImageWords, WordsAreReadLowByteFirst) {

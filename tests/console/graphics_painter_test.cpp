@@ -447,6 +447,44 @@ TEST_F(PainterOnSmallScreen, PaintFromABorderPixelOrOutsideTheViewportFillsNothi
   EXPECT_EQ(bitmap.at(6, 0), 0);  // held back by the viewport, not by a border
 }
 
+// Random walls of the border colour, random fill-coloured specks and other colours, a
+// viewport smaller than the screen: the fill reaches exactly the pixels a plain search
+// of the four neighbours reaches from the seed inside the viewport.
+TEST(PainterPaint, AFillReachesWhatANeighbourSearchReaches) {
+  for (unsigned trial = 0; trial < 40; ++trial) {
+    SCOPED_TRACE("trial " + std::to_string(trial));
+    Bitmap bitmap(40, 30);
+    Painter painter(bitmap, ScreenMode::ega_640x350);
+    unsigned state = trial * 2654435761u + 1;
+    const auto random = [&] { return (state = state * 1103515245u + 12345u) >> 16; };
+    for (int y = 0; y < 30; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const unsigned roll = random() % 10;
+        bitmap.set(x, y, roll < 3 ? 15 : roll == 3 ? 4 : roll == 4 ? 7 : 0);  // border, fill, another, 0
+      }
+    }
+    const PixelRectangle viewport{3, 2, 36, 27};
+    painter.set_viewport(viewport);
+    const int seed_x = 3 + static_cast<int>(random() % 34);
+    const int seed_y = 2 + static_cast<int>(random() % 26);
+    Bitmap expected = bitmap;
+    std::vector<std::pair<int, int>> stack;
+    std::vector<bool> seen(static_cast<std::size_t>(40 * 30), false);
+    if (expected.at(seed_x, seed_y) != 15) stack.push_back({seed_x, seed_y});
+    while (!stack.empty()) {
+      const auto [x, y] = stack.back();
+      stack.pop_back();
+      if (x < viewport.left || x > viewport.right || y < viewport.top || y > viewport.bottom) continue;
+      if (expected.at(x, y) == 15 || seen[static_cast<std::size_t>(y * 40 + x)]) continue;
+      seen[static_cast<std::size_t>(y * 40 + x)] = true;
+      expected.set(x, y, 4);
+      stack.insert(stack.end(), {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}});
+    }
+    painter.paint(static_cast<float>(seed_x), static_cast<float>(seed_y), 4, 15);
+    ASSERT_EQ(picture(bitmap), picture(expected));
+  }
+}
+
 TEST(PainterPaint, AFullEnhancedScreenWithAMazeOfRowsIsFilled) {
   Bitmap bitmap(640, 350);
   Painter painter(bitmap, ScreenMode::ega_640x350);

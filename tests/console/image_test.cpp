@@ -1,6 +1,7 @@
 #include "console/image.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 #include <stdlib.h>
 
 #include <algorithm>
@@ -100,6 +101,41 @@ TEST(WritePng, WritesAPictureOrSaysWhyNot) {
   std::filesystem::remove_all(directory);
   EXPECT_FALSE(write_png(image, "/nonexistent-directory/x.png", error));
   EXPECT_NE(error.find("/nonexistent-directory/x.png"), std::string::npos);
+}
+
+// Pictures of every kind the writer packs differently come back pixel for pixel: one
+// colour, 16 (four bits a pixel, an odd width leaves half a byte), 256 (a byte a pixel)
+// and more (RGB).
+TEST(WritePng, EveryPictureReadsBackAsItWasWritten) {
+  std::string directory = (std::filesystem::temp_directory_path() / "septet-image-XXXXXX").string();
+  ASSERT_NE(mkdtemp(directory.data()), nullptr);
+  const auto path = (std::filesystem::path(directory) / "picture.png").string();
+  for (const int colours : {1, 16, 17, 256, 257, 5000}) {
+    SCOPED_TRACE(std::to_string(colours) + " colours");
+    Image image;
+    image.resize(101, 77);
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+      image.pixels[i] = static_cast<Rgb>((i / 3 % static_cast<std::size_t>(colours)) * 0x010307u) & 0xFFFFFFu;
+    }
+    std::string error;
+    ASSERT_TRUE(write_png(image, path, error)) << error;
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&png, path.c_str()), 0);
+    png.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> bytes(PNG_IMAGE_SIZE(png));
+    ASSERT_NE(png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr), 0);
+    ASSERT_EQ(png.width, 101U);
+    ASSERT_EQ(png.height, 77U);
+    std::size_t wrong = 0;
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+      const Rgb read =
+          static_cast<Rgb>(bytes[i * 3]) << 16 | static_cast<Rgb>(bytes[i * 3 + 1]) << 8 | bytes[i * 3 + 2];
+      if (read != image.pixels[i]) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0U);
+  }
+  std::filesystem::remove_all(directory);
 }
 
 // libpng's own messages must not reach stderr: the caller prints one line of its own.
