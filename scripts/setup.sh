@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Idempotent set-up: installs what a fresh Debian 12 machine lacks, then configures and
-# builds the given CMake preset (default: release). Both user commands call this.
+# builds the given CMake preset (default: release). Both user commands call this, and
+# fuzz/run.sh with the fuzz preset (clang and libFuzzer, from clang and libclang-rt-dev).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 preset=${1:-release}
@@ -12,6 +13,7 @@ packages=(
   console-setup-linux
   xvfb xdotool x11-apps
   clang-format
+  clang libclang-rt-dev
 )
 
 missing=()
