@@ -1,7 +1,7 @@
 // stormtrack on random keys (support/program_fuzz.h): the menu, fixes in and out of range
 // up to a full track, saving, reading and plotting, starting again. The working
-// directory may start with a track file: a good one, a full one, broken ones, or a
-// directory where the file belongs.
+// directory may start with a track file (a good one, a full one, broken ones), or with
+// a directory where the track file or the file a save writes first belongs.
 #include <cstddef>
 #include <cstdint>
 
@@ -23,9 +23,9 @@ constexpr StartingFile files[] = {
      " 23 99 \r\n 24 100 \r\n"},
     {"trk.dat", " 5 \r\n 25 90 \r\n"},
     {"trk.dat", "abc\r\n"},
-    {"trk.dat", " 0 \r\n"},
     {"trk.dat", "-3.4E+38 1E+39,-1E-45\n\x1a"},
     {"trk.dat", {}, true},
+    {"trk.new", {}, true},
 };
 
 }  // namespace

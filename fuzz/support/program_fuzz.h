@@ -4,8 +4,10 @@
 // an exception the program leaves unhandled, a run that goes on without its virtual
 // time moving, or one that runs on for a virtual hour without looking at the keyboard.
 //
-// The input's first byte picks the display (colour or monochrome), the random seed and
-// which of the program's starting files lies in its working directory. The rest is keys:
+// The input's first byte picks the display (bit 0: monochrome), the random seed (bits 1
+// and 2) and which of the program's starting files lies in its working directory (bits 3
+// to 5; 0 for none): "@" is colour, seed 0 and no file, "A" the same in monochrome, "H"
+// "P" "X" "`" "h" "p" "x" the first to seventh file. The rest is keys:
 //   - printable ASCII stands for itself, except \ and {, which start the key script's
 //     escapes (\r \e \b \t \\ \{) and named keys ({up} ... {f10}, {wait:MS}, {pause});
 //     one that is not valid is skipped, waits are cut to at most five seconds, and line
