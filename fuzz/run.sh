@@ -75,12 +75,13 @@ run_one() {
   mkdir -p "$corpus" "$artifacts"
   rm -f "$build/logs/$target".*log
   # The processes share the corpus directory: each takes up what the others found.
-  local process status=0
+  local process pid pids=() status=0
   for process in $(seq 1 "$processes"); do
     (cd "$artifacts" && "$binary" "${options[@]}" -seed="$process$RANDOM" "$corpus" "${seeds[@]}") \
       >"$build/logs/$target.$process.log" 2>&1 &
+    pids+=($!)
   done
-  for process in $(seq 1 "$processes"); do wait -n || status=$?; done
+  for pid in "${pids[@]}"; do wait "$pid" || status=$?; done
   local runs=0 crashes=0 hangs=0 log count
   for log in "$build/logs/$target".*.log; do
     count=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
