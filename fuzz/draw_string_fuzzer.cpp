@@ -5,6 +5,7 @@
 // its mode's depth, and the sanitizers watch every write.
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,25 @@
 
 using namespace console::graphics;
 using septet::fuzz::fault;
+
+namespace {
+
+// The target's own pixel loop goes without coverage: it is no code under test.
+__attribute__((no_sanitize("coverage"))) void check_depth(const Bitmap& bitmap, int bits_per_pixel) {
+  const int top = (1 << bits_per_pixel) - 1;
+  const std::span<const std::uint8_t> all = bitmap.pixels();
+  const std::uint8_t* pixels = all.data();
+  const std::size_t count = all.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const int pixel = pixels[i];
+    if (pixel > top) {
+      fault("draw: a pixel of value " + std::to_string(pixel) + " in a mode of depth " +
+            std::to_string(bits_per_pixel));
+    }
+  }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
@@ -45,12 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (error.code() != console::ErrorCode::illegal_function_call) fault(std::string("draw: ") + error.what());
       }
     }
-    const int top = (1 << painter.bits_per_pixel()) - 1;
-    for (const std::uint8_t pixel : bitmap.pixels()) {
-      if (pixel > top)
-        fault("draw: a pixel of value " + std::to_string(pixel) + " in a mode of depth " +
-              std::to_string(painter.bits_per_pixel()));
-    }
+    check_depth(bitmap, painter.bits_per_pixel());
   }
   return 0;
 }

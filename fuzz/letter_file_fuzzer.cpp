@@ -13,8 +13,8 @@
 
 #include "blockletters/block_letters.h"
 #include "console/console.h"
-#include "console/headless/headless_backend.h"
 #include "support/fuzz_support.h"
+#include "support/watched_backend.h"
 
 using septet::fuzz::fault;
 
@@ -44,7 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text = input.ConsumeRemainingBytesAsString();
   if (text.empty()) text = " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abc";
 
-  console::HeadlessBackend backend{console::KeyScript{}};
+  static const std::string no_keys;
+  septet::fuzz::WatchedBackend backend(console::KeyScript{}, no_keys);
   console::Console console(backend, {.file_system = &file_system});
   console.screen(1);
   blockletters::LetterBlocks letters;

@@ -9,9 +9,13 @@
 // an overflow for a coordinate that is not a number) and nothing else; every pixel keeps
 // a value of its mode's depth. The build's float-cast-overflow check catches a
 // coordinate converted to an integer it does not fit.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,8 +27,8 @@
 #include "console/graphics/draw_string.h"
 #include "console/graphics/painter.h"
 #include "console/graphics_screen.h"
-#include "console/headless/headless_backend.h"
 #include "support/fuzz_support.h"
+#include "support/watched_backend.h"
 
 using namespace console::graphics;
 using septet::fuzz::awkward_float;
@@ -141,11 +145,38 @@ void primitive(Surface& surface, FuzzedDataProvider& input, std::vector<BlockIma
   }
 }
 
-// A painter made to look like the console for the primitives above.
+// Pixel loops of the target's own go without coverage: they are no code under test.
+__attribute__((no_sanitize("coverage"))) void check_depth(const Bitmap& bitmap, int bits_per_pixel) {
+  const int top = (1 << bits_per_pixel) - 1;
+  const std::span<const std::uint8_t> all = bitmap.pixels();
+  const std::uint8_t* pixels = all.data();
+  const std::size_t count = all.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const int pixel = pixels[i];
+    if (pixel > top) {
+      fault("painter: a pixel of value " + std::to_string(pixel) + " at depth " + std::to_string(bits_per_pixel));
+    }
+  }
+}
+
+bool same_pixels(const Bitmap& one, const Bitmap& other) {
+  return one.width() == other.width() && one.height() == other.height() &&
+         std::memcmp(one.pixels().data(), other.pixels().data(), one.pixels().size()) == 0;
+}
+
+// A painter made to look like the console for the primitives above, checking as it goes
+// that a point set reads back as its colour and that a block got and put back with pset
+// at its own place changes nothing.
 struct PainterSurface {
   Painter& painter;
-  void point_set(float x, float y, std::optional<int> colour) { painter.point_set(x, y, colour); }
-  void point_reset(float x, float y, std::optional<int> colour) { painter.point_reset(x, y, colour); }
+  void point_set(float x, float y, std::optional<int> colour) {
+    painter.point_set(x, y, colour);
+    check_point(x, y, colour ? painter.pixel_value(*colour) : painter.pixel_value(painter.top_colour()));
+  }
+  void point_reset(float x, float y, std::optional<int> colour) {
+    painter.point_reset(x, y, colour);
+    check_point(x, y, colour ? painter.pixel_value(*colour) : 0);
+  }
   void line(float x0, float y0, float x1, float y1, const LineOptions& options) {
     painter.line(x0, y0, x1, y1, options);
   }
@@ -154,23 +185,30 @@ struct PainterSurface {
   void paint(float x, float y, std::optional<int> fill, std::optional<int> border) {
     painter.paint(x, y, fill, border);
   }
-  BlockImage get_block(float x0, float y0, float x1, float y1) { return painter.get_block(x0, y0, x1, y1); }
+  BlockImage get_block(float x0, float y0, float x1, float y1) {
+    BlockImage block = painter.get_block(x0, y0, x1, y1);
+    if (!painter.has_window()) {
+      const Bitmap before = painter.bitmap();
+      painter.put_block(std::min(x0, x1), std::min(y0, y1), block, PutAction::pset);
+      if (!same_pixels(painter.bitmap(), before))
+        fault("painter: a block put back where it was got changed the picture");
+    }
+    return block;
+  }
   void put_block(float x, float y, const BlockImage& block, PutAction action) {
     painter.put_block(x, y, block, action);
   }
   void window(float x0, float y0, float x1, float y1) { painter.set_window(x0, y0, x1, y1); }
   void window_reset() { painter.reset_window(); }
   void point(float x, float y) { painter.point_read(x, y); }
-};
 
-void check_depth(const Bitmap& bitmap, int bits_per_pixel) {
-  const int top = (1 << bits_per_pixel) - 1;
-  for (const std::uint8_t pixel : bitmap.pixels()) {
-    if (pixel > top) {
-      fault("painter: a pixel of value " + std::to_string(pixel) + " at depth " + std::to_string(bits_per_pixel));
+  void check_point(float x, float y, int expected) const {
+    const int read = painter.point_read(x, y);
+    if (read != -1 && read != expected) {
+      fault("painter: a point set to " + std::to_string(expected) + " reads " + std::to_string(read));
     }
   }
-}
+};
 
 void refused(const console::RuntimeError& error) {
   if (error.code() != console::ErrorCode::illegal_function_call && error.code() != console::ErrorCode::overflow) {
@@ -201,9 +239,12 @@ void on_a_small_bitmap(FuzzedDataProvider& input) {
 }
 
 void on_the_console(FuzzedDataProvider& input) {
-  console::HeadlessBackend backend{console::KeyScript{}};
+  static const std::string no_keys;
+  // Long tones take virtual hours: nothing here looks at the keyboard.
+  septet::fuzz::WatchedBackend backend(console::KeyScript{}, no_keys, std::numeric_limits<double>::infinity());
   console::Console console(backend);
   std::vector<BlockImage> blocks;
+  bool colours_set = false;
   for (int operation = 0; operation < 64 && input.remaining_bytes() > 0; ++operation) {
     try {
       const int bits_per_pixel = mode_geometry(static_cast<ScreenMode>(console.screen_mode())).bits_per_pixel;
@@ -223,16 +264,19 @@ void on_the_console(FuzzedDataProvider& input) {
         }
         case 2: console.viewport_reset(); break;
         case 3: {
+          colours_set = true;
           const int background = awkward_int(input);
           console.graphics_colour(background, awkward_int(input));
           break;
         }
         case 4: {
+          colours_set = true;
           const int attribute = input.ConsumeIntegralInRange(-1, 16);
           console.palette(attribute, input.ConsumeBool() ? input.ConsumeIntegralInRange(-1, 64) : awkward_int(input));
           break;
         }
         case 5: {
+          colours_set = true;
           // The stereo board's ports, and others.
           static constexpr int ports[] = {0x3D8, 0x3D9, 0x3DD, 0x3DA, 0};
           const int port = input.PickValueInArray(ports);
@@ -270,7 +314,7 @@ void on_the_console(FuzzedDataProvider& input) {
     check_depth(graphics->plane(1), bits_per_pixel);
     // The pixels through the palette state the operations left (the text screen's
     // picture is no concern of the painter's, and costs the most to compose).
-    console.native_picture();
+    if (colours_set) console.native_picture();
   }
 }
 

@@ -15,8 +15,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include "console/console.h"
-#include "console/headless/headless_backend.h"
 #include "support/fuzz_support.h"
+#include "support/watched_backend.h"
 #include "wordquiz/question_bank.h"
 #include "wordquiz/quiz_engine.h"
 #include "wordquiz/quiz_screens.h"
@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string keys = "bob\\ry   ";
   for (std::size_t question = 1; question < bank.size(); ++question) keys += "987654321 ";
   keys += "\\e y";
-  console::HeadlessBackend backend(console::parse_key_script(keys));
+  septet::fuzz::WatchedBackend backend(console::parse_key_script(keys), keys);
   console::Console console(backend);
   try {
     wordquiz::run_with_bank(console, bank);

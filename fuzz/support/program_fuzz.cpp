@@ -12,6 +12,7 @@
 #include "console/headless/headless_backend.h"
 #include "console/session.h"
 #include "support/fuzz_support.h"
+#include "support/watched_backend.h"
 
 namespace septet::fuzz {
 
@@ -183,82 +184,6 @@ std::string script_text(const KeyScript& script) {
 }
 
 namespace {
-
-// The headless back-end, watched: every call the console makes counts as a step of the
-// run, and a run whose virtual time stands still for too many steps (while no key is
-// read), or that runs on for a virtual hour without a look at the keyboard, is a fault.
-class WatchedBackend final : public console::Backend {
- public:
-  static constexpr long most_steps_without_time = 1'000'000;
-  static constexpr double longest_without_keys_ms = 3'600'000;
-
-  WatchedBackend(KeyScript script, const std::string& keys) : inner_(std::move(script)), keys_(keys) {}
-
-  void attach(const console::FrameSource* source) override {
-    source_ = source;
-    inner_.attach(source);
-  }
-  double now_ms() override {
-    step();
-    return inner_.now_ms();
-  }
-  double time_of_day_seconds() override {
-    step();
-    return inner_.time_of_day_seconds();
-  }
-  void wait_for_key(console::KeyQueue& keys) override {
-    inner_.wait_for_key(keys);
-    looked_at_keys();
-  }
-  void poll_keys(console::KeyQueue& keys) override {
-    inner_.poll_keys(keys);
-    looked_at_keys();
-  }
-  void wait_until(double until_ms, console::KeyQueue& keys) override {
-    inner_.wait_until(until_ms, keys);
-    step();
-  }
-  void picture_changed() override {
-    inner_.picture_changed();
-    step();
-  }
-  void play_tone(const console::Tone& tone) override {
-    inner_.play_tone(tone);
-    step();
-  }
-  void stop_sound() override { inner_.stop_sound(); }
-
- private:
-  void step() {
-    const double now = inner_.now_ms();
-    if (now > time_seen_ms_) {
-      time_seen_ms_ = now;
-      steps_without_time_ = 0;
-    } else if (++steps_without_time_ > most_steps_without_time) {
-      report("virtual time stands still: " + std::to_string(most_steps_without_time) +
-             " console calls without a pause, a poll or a key read");
-    }
-    if (now - keys_looked_at_ms_ > longest_without_keys_ms) {
-      report("the program runs on for a virtual hour without looking at the keyboard");
-    }
-  }
-  void looked_at_keys() {
-    keys_looked_at_ms_ = time_seen_ms_ = inner_.now_ms();
-    steps_without_time_ = 0;
-  }
-  [[noreturn]] void report(const std::string& what) {
-    std::string message = what + " (virtual time " + std::to_string(inner_.now_ms()) + " ms)";
-    if (source_) message += "\nscreen:\n" + source_->screen_text();
-    fault(message + "\nkeys: " + keys_);
-  }
-
-  console::HeadlessBackend inner_;
-  const std::string& keys_;
-  const console::FrameSource* source_ = nullptr;
-  double time_seen_ms_ = 0;
-  double keys_looked_at_ms_ = 0;
-  long steps_without_time_ = 0;
-};
 
 // SEPTET_FUZZ_SHOW set: every run shows its keys, how it ended and its last screen, to
 // see how far a corpus file leads.
