@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Idempotent set-up: installs what a fresh Debian 12 machine lacks, then configures and
-# builds the given CMake preset (default: release). Both user commands call this.
+# builds the given CMake preset (default: release). Both user commands call this, and
+# fuzz/run.sh with the fuzz preset (clang and libFuzzer, from clang and libclang-rt-dev).
 #
 #   scripts/setup.sh [PRESET] [TARGET...]   the whole build, or only the targets named
 set -euo pipefail
@@ -20,6 +21,7 @@ packages=(
   xvfb xdotool x11-apps xclip tmux
   clang-format
   file dpkg-dev lintian
+  clang libclang-rt-dev
 )
 
 missing=()
