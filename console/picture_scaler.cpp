@@ -64,6 +64,29 @@ int share(int size, int part, int whole) { return static_cast<int>((2LL * size *
 
 }  // namespace
 
+Rectangle changed_part(const Image& now, const Image& before) {
+  int first_x = now.width;
+  int last_x = -1;
+  int first_y = now.height;
+  int last_y = -1;
+  const auto width = static_cast<std::size_t>(now.width);
+  for (int y = 0; y < now.height; ++y) {
+    const Rgb* row_now = &now.pixels[static_cast<std::size_t>(y) * width];
+    const Rgb* row_before = &before.pixels[static_cast<std::size_t>(y) * width];
+    if (std::equal(row_now, row_now + now.width, row_before)) continue;
+    first_y = std::min(first_y, y);
+    last_y = y;
+    int x = 0;
+    while (row_now[x] == row_before[x]) ++x;
+    first_x = std::min(first_x, x);
+    x = now.width - 1;
+    while (row_now[x] == row_before[x]) --x;
+    last_x = std::max(last_x, x);
+  }
+  if (last_y < 0) return {};
+  return {first_x, first_y, last_x - first_x + 1, last_y - first_y + 1};
+}
+
 Rectangle shown_area(int width, int height) {
   Rectangle area;
   area.width = share(width, area_width, shown_width);

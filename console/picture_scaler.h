@@ -28,6 +28,10 @@ struct Rectangle {
 // the border around it.
 Rectangle shown_area(int width, int height);
 
+// The smallest rectangle that holds every pixel where two pictures of one size differ;
+// empty when they are the same.
+Rectangle changed_part(const Image& now, const Image& before);
+
 enum class Sampling {
   // Each output pixel shows the source pixel under it: with an area at least as large
   // as the source, every source column and row covers a whole number of output columns

@@ -274,29 +274,11 @@ void Window::redraw_all(SDL_Surface* surface) {
 // Redraws the part of the picture that shows the active pixels that changed; false
 // when nothing changed.
 bool Window::redraw_changes(SDL_Surface* surface) {
-  const Image& now = frame_.active;
-  const Image& before = shown_frame_.active;
-  int first_x = now.width;
-  int last_x = -1;
-  int first_y = now.height;
-  int last_y = -1;
-  for (int y = 0; y < now.height; ++y) {
-    const Rgb* row_now = &now.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
-    const Rgb* row_before = &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
-    if (std::equal(row_now, row_now + now.width, row_before)) continue;
-    first_y = std::min(first_y, y);
-    last_y = y;
-    int x = 0;
-    while (row_now[x] == row_before[x]) ++x;
-    first_x = std::min(first_x, x);
-    x = now.width - 1;
-    while (row_now[x] == row_before[x]) --x;
-    last_x = std::max(last_x, x);
-  }
+  const Rectangle changed_source = changed_part(frame_.active, shown_frame_.active);
   std::swap(frame_, shown_frame_);
-  if (last_y < 0) return false;  // nothing to present
+  if (changed_source.empty()) return false;  // nothing to present
   lay_out();
-  const Rectangle changed = scaler_.output_of(Rectangle{first_x, first_y, last_x - first_x + 1, last_y - first_y + 1});
+  const Rectangle changed = scaler_.output_of(changed_source);
   if (changed.empty()) return true;  // too small to show at this size
   draw(surface, changed);
   SDL_Rect on_window{changed.x + picture_area_.x, changed.y + picture_area_.y, changed.width, changed.height};

@@ -31,6 +31,7 @@
 #include <optional>
 #include <vector>
 
+#include "console/picture_scaler.h"
 #include "console/sound/square_wave.h"
 #include "console/web/picture_size.h"
 
@@ -70,8 +71,6 @@ double next_blink_flip_ms(double time_ms) { return (std::floor(time_ms / blink_p
 }  // namespace
 
 struct WebBackend::Screen {
-  static constexpr Rgb outside_active = 0xFFFFFFFFu;
-
   const FrameSource* source = nullptr;
   bool redraw_needed = true;
   bool shown_blink_visible = true;
@@ -80,12 +79,10 @@ struct WebBackend::Screen {
   PictureSize shown_size{};
   Frame frame;                      // composed, not yet shown
   Frame shown_frame;                // what the canvas shows
-  std::vector<std::uint32_t> rgba;  // the canvas's pixels
-  // The active column and row each canvas column and row shows (-1 in the border),
-  // found by rendering a frame of pixel indexes with render_shown itself: a small
-  // change is redrawn alone, pixel for pixel as render_shown draws it.
-  std::vector<int> source_column;
-  std::vector<int> source_row;
+  Image picture;                    // the canvas's picture, as render_shown makes it
+  std::vector<std::uint32_t> rgba;  // the same in the canvas's byte order
+  // A small change is redrawn alone, pixel for pixel as render_shown draws the whole.
+  PictureScaler scaler;
   double next_frame_ms = 0;
 
   // The canvas takes bytes R, G, B, A: on little-endian WebAssembly, 0xAABBGGRR words.
@@ -125,88 +122,28 @@ struct WebBackend::Screen {
   }
 
   void redraw_all() {
-    Image picture;
     render_shown(shown_frame, picture, shown_size.width, shown_size.height);
     rgba.resize(picture.pixels.size());
     for (std::size_t i = 0; i < picture.pixels.size(); ++i) rgba[i] = canvas_pixel(picture.pixels[i]);
-    map_sources();
     septet_show_picture(rgba.data(), shown_size.width, shown_size.height, 0, 0, shown_size.width, shown_size.height);
   }
 
-  void map_sources() {
-    const Image& active = shown_frame.active;
-    Frame indexes;
-    indexes.border = outside_active;
-    indexes.active.resize(active.width, active.height);
-    for (std::size_t i = 0; i < indexes.active.pixels.size(); ++i) indexes.active.pixels[i] = static_cast<Rgb>(i);
-    Image map;
-    render_shown(indexes, map, shown_size.width, shown_size.height);
-    // Nearest-neighbour scaling maps columns and rows separately: the middle row and
-    // column of the picture give the mapping of every column and row.
-    const auto width = static_cast<std::size_t>(shown_size.width);
-    source_column.assign(width, -1);
-    source_row.assign(static_cast<std::size_t>(shown_size.height), -1);
-    if (active.width == 0) return;
-    const auto active_width = static_cast<Rgb>(active.width);
-    for (std::size_t x = 0; x < width; ++x) {
-      const Rgb index = map.pixels[static_cast<std::size_t>(shown_size.height / 2) * width + x];
-      if (index != outside_active) source_column[x] = static_cast<int>(index % active_width);
-    }
-    for (std::size_t y = 0; y < source_row.size(); ++y) {
-      const Rgb index = map.pixels[y * width + width / 2];
-      if (index != outside_active) source_row[y] = static_cast<int>(index / active_width);
-    }
-  }
-
-  // Redraws the canvas pixels that show the active pixels that changed; false when
-  // nothing changed.
+  // Redraws the canvas pixels that show the active pixels that changed, laid out as
+  // render_shown lays the whole out; false when nothing changed.
   bool redraw_changes() {
-    const Image& now = shown_frame.active;
-    const Image& before = frame.active;
-    int first_x = now.width;
-    int last_x = -1;
-    int first_y = now.height;
-    int last_y = -1;
-    for (int y = 0; y < now.height; ++y) {
-      const Rgb* row_now = &now.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
-      const Rgb* row_before = &before.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(now.width)];
-      if (std::equal(row_now, row_now + now.width, row_before)) continue;
-      first_y = std::min(first_y, y);
-      last_y = y;
-      int x = 0;
-      while (row_now[x] == row_before[x]) ++x;
-      first_x = std::min(first_x, x);
-      x = now.width - 1;
-      while (row_now[x] == row_before[x]) --x;
-      last_x = std::max(last_x, x);
-    }
-    if (last_y < 0) return false;
-    int left = shown_size.width;
-    int right = -1;
-    int top = shown_size.height;
-    int bottom = -1;
-    for (int x = 0; x < shown_size.width; ++x) {
-      const int column = source_column[static_cast<std::size_t>(x)];
-      if (column < first_x || column > last_x) continue;
-      left = std::min(left, x);
-      right = x;
-    }
-    for (int y = 0; y < shown_size.height; ++y) {
-      const int row = source_row[static_cast<std::size_t>(y)];
-      if (row < first_y || row > last_y) continue;
-      top = std::min(top, y);
-      bottom = y;
-    }
-    if (right < 0 || bottom < 0) return true;
+    const Rectangle changed = changed_part(shown_frame.active, frame.active);
+    if (changed.empty()) return false;
+    scaler.lay_out(shown_frame.active.width, shown_frame.active.height, shown_size.width, shown_size.height,
+                   Sampling::nearest);
+    const Rectangle part = scaler.output_of(changed);
+    if (part.empty()) return true;  // too small to show at this size
     const auto width = static_cast<std::size_t>(shown_size.width);
-    for (int y = top; y <= bottom; ++y) {
-      const Rgb* source = &now.pixels[static_cast<std::size_t>(source_row[static_cast<std::size_t>(y)]) *
-                                      static_cast<std::size_t>(now.width)];
-      std::uint32_t* target = &rgba[static_cast<std::size_t>(y) * width];
-      for (int x = left; x <= right; ++x) target[x] = canvas_pixel(source[source_column[static_cast<std::size_t>(x)]]);
+    const auto at = [width](int x, int y) { return static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x); };
+    scaler.render(shown_frame, part, &picture.pixels[at(part.x, part.y)], width);
+    for (int y = part.y; y < part.y + part.height; ++y) {
+      for (int x = part.x; x < part.x + part.width; ++x) rgba[at(x, y)] = canvas_pixel(picture.pixels[at(x, y)]);
     }
-    septet_show_picture(rgba.data(), shown_size.width, shown_size.height, left, top, right - left + 1,
-                        bottom - top + 1);
+    septet_show_picture(rgba.data(), shown_size.width, shown_size.height, part.x, part.y, part.width, part.height);
     return true;
   }
 };
