@@ -5,26 +5,17 @@
 // first thousand steps to the end (flat: no growth but the allocator's noise).
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <unistd.h>
-#include <fstream>
 #include <string>
 
 #include "comets/comet_lesson.h"
 #include "console/console.h"
 #include "console/headless/headless_backend.h"
+#include "memory_use.h"
 
 namespace {
 
-long resident_kb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long heap_in_use_kb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+using septet::bench::heap_in_use_kb;
+using septet::bench::resident_kb;
 
 void BM_CometsClosingAnimation(benchmark::State& state) {
   const long steps = state.range(0);

@@ -7,10 +7,6 @@
 // animation has its soak in comets_bench.cpp.)
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-#include <unistd.h>
-
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -19,20 +15,14 @@
 #include "console/session.h"
 #include "launcher/collection.h"
 #include "launcher/menu.h"
+#include "memory_use.h"
 #include "stormtrack/program.h"
 #include "wordquiz/program.h"
 
 namespace {
 
-long resident_kb() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0;
-  long resident = 0;
-  statm >> pages >> resident;
-  return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
-
-long heap_in_use_kb() { return static_cast<long>(mallinfo2().uordblks / 1024); }
+using septet::bench::heap_in_use_kb;
+using septet::bench::resident_kb;
 
 // A pattern of keys repeated until the script holds at least `keys` keys.
 console::KeyScript repeated(std::string_view pattern, long keys) {

@@ -5,9 +5,8 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <ctime>
 
+#include "console/local_clock.h"
 #include "console/sdl/speaker.h"
 #include "console/sdl/window.h"
 
@@ -26,14 +25,7 @@ void SdlBackend::attach(const FrameSource* source) { window_->attach(source); }
 
 double SdlBackend::now_ms() { return window_->now_ms(); }
 
-double SdlBackend::time_of_day_seconds() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
-}
+double SdlBackend::time_of_day_seconds() { return local_seconds_since_midnight(); }
 
 void SdlBackend::wait_for_key(KeyQueue& keys) { window_->wait_for_key(keys); }
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "console/cp437.h"
+#include "console/local_clock.h"
 #include "console/terminal/terminal_guard.h"
 #include "console/terminal/terminal_keys.h"
 #include "console/terminal/terminal_screen.h"
@@ -389,14 +390,7 @@ void TerminalBackend::attach(const FrameSource* source) {
 
 double TerminalBackend::now_ms() { return terminal_->now_ms(); }
 
-double TerminalBackend::time_of_day_seconds() {
-  const auto now = std::chrono::system_clock::now();
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
-  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
-}
+double TerminalBackend::time_of_day_seconds() { return local_seconds_since_midnight(); }
 
 void TerminalBackend::wait_for_key(KeyQueue& keys) {
   Terminal& terminal = *terminal_;

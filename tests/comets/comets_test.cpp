@@ -20,6 +20,7 @@
 #include "console/graphics_screen.h"
 #include "console/headless/headless_backend.h"
 #include "support/headless_run.h"
+#include "support/temporary_directory.h"
 
 namespace comets {
 namespace {
@@ -27,16 +28,9 @@ namespace {
 namespace fs = std::filesystem;
 using septet::testing::RunResult;
 
-fs::path make_directory() {
-  std::string pattern = (fs::temp_directory_path() / "septet-comets-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
-struct Directory {
-  Directory() : path(make_directory()) {}
-  ~Directory() { fs::remove_all(path); }
-  fs::path path;
+// A fresh working directory for each run; the letters come from the build's data.
+struct Directory : septet::testing::TemporaryDirectory {
+  Directory() : TemporaryDirectory("septet-comets") {}
 };
 
 console::ConsoleSettings settings(const fs::path& working) {

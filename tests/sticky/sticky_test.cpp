@@ -17,6 +17,7 @@
 #include "console/graphics_screen.h"
 #include "console/headless/headless_backend.h"
 #include "support/headless_run.h"
+#include "support/temporary_directory.h"
 
 namespace sticky {
 namespace {
@@ -24,17 +25,9 @@ namespace {
 namespace fs = std::filesystem;
 using septet::testing::RunResult;
 
-fs::path make_directory() {
-  std::string pattern = (fs::temp_directory_path() / "septet-sticky-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  return pattern;
-}
-
 // A fresh working directory for each run; the letters come from the build's data.
-struct Directory {
-  Directory() : path(make_directory()) {}
-  ~Directory() { fs::remove_all(path); }
-  fs::path path;
+struct Directory : septet::testing::TemporaryDirectory {
+  Directory() : TemporaryDirectory("septet-sticky") {}
 };
 
 console::ConsoleSettings settings(const fs::path& working) {

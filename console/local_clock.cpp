@@ -1,0 +1,18 @@
+#include "console/local_clock.h"
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+
+namespace console {
+
+double local_seconds_since_midnight() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const double fraction = std::chrono::duration<double>(now - std::chrono::system_clock::from_time_t(seconds)).count();
+  return local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + std::clamp(fraction, 0.0, 0.999999);
+}
+
+}  // namespace console
