@@ -93,11 +93,16 @@ void Lesson::flush_keys() {
   }
 }
 
-std::string Lesson::wait_for_key() {
+std::string Lesson::next_key() {
   flush_keys();
   std::string key;
   while ((key = console_.key_poll()).empty()) {
   }
+  return key;
+}
+
+std::string Lesson::wait_for_key() {
+  const std::string key = next_key();
   console_.play(click);
   if (prompt_shown_) {
     prompt_shown_ = false;

@@ -78,6 +78,9 @@ class Lesson {
 
   // Polls the keyboard until it is empty.
   void flush_keys();
+  // Empties the keyboard, then polls until a key arrives; returns it (the key poll's
+  // text) with no click and no meaning given to Escape.
+  std::string next_key();
   // Empties the keyboard, polls until a key arrives, clicks, erases the page prompt when
   // one is shown, and returns the key (the key poll's text). Escape ends the program.
   std::string wait_for_key();

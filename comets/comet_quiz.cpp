@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "comets/nearest.h"
+
 namespace comets {
 
 namespace {
@@ -11,8 +13,6 @@ using console::graphics::LineShape;
 using console::graphics::PutAction;
 
 constexpr int white = 3;
-
-int nearest(float value) { return static_cast<int>(std::lround(value)); }
 
 // The banner, in white letters on black in the first quiz and magenta in the second.
 constexpr int banner_x = 20;
@@ -113,10 +113,7 @@ void QuizScreen::ask(const Question& question) {
 
 int QuizScreen::read_answer(const Question& question) {
   for (;;) {
-    lesson_.flush_keys();
-    std::string key;
-    while ((key = console_.key_poll()).empty()) {
-    }
+    const std::string key = lesson_.next_key();
     // Compared as texts: only the single characters "1" to "4" lie between them.
     if (key >= "1" && key <= "4") return key[0] - '0';
     lesson_.print_at(message_row, question.message_column, "Press another key.");

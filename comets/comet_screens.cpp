@@ -4,6 +4,7 @@
 #include <string>
 
 #include "comets/lesson_texts.h"
+#include "comets/nearest.h"
 
 namespace comets {
 
@@ -13,9 +14,6 @@ using console::graphics::LineShape;
 using console::graphics::PutAction;
 
 constexpr int white = 3;
-
-// A whole number nearest to a single-precision value, halves away from zero.
-int nearest(float value) { return static_cast<int>(std::lround(value)); }
 
 // Four points dy above and below (x, y), each at a random distance up to `width` to the
 // right or the left: set in white, or reset to the background colour.

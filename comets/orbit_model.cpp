@@ -3,13 +3,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "comets/nearest.h"
+
 namespace comets {
-
-namespace {
-
-int nearest(float value) { return static_cast<int>(std::lround(value)); }
-
-}  // namespace
 
 OrbitTable compute_orbit() {
   OrbitTable table{};
